@@ -1,0 +1,1 @@
+// Raw print sources go here.
