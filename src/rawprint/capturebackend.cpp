@@ -1,0 +1,34 @@
+#include "capturebackend.h"
+
+#include <stdexcept>
+
+QByteArray CaptureBackend::Job::bytes() const
+{
+    QByteArray all;
+    for (const QByteArray &w : writes)
+        all += w;
+    return all;
+}
+
+void CaptureBackend::startJob(const QString &printer, const QString &title)
+{
+    if (!jobs.isEmpty() && !jobs.constLast().finished)
+        throw std::logic_error("CaptureBackend::startJob while a job is open");
+    if (refuseFrom >= 0 && jobs.size() >= refuseFrom)
+        throw std::runtime_error("Printer menolak pekerjaan cetak: tiruan");
+    jobs.append({printer, title, {}, false});
+}
+
+void CaptureBackend::write(const QByteArray &data)
+{
+    if (jobs.isEmpty() || jobs.constLast().finished)
+        throw std::logic_error("CaptureBackend::write without an open job");
+    jobs.last().writes.append(data);
+}
+
+void CaptureBackend::finishJob()
+{
+    if (jobs.isEmpty() || jobs.constLast().finished)
+        throw std::logic_error("CaptureBackend::finishJob without an open job");
+    jobs.last().finished = true;
+}

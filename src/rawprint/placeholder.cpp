@@ -1,1 +1,0 @@
-// Raw print sources go here.

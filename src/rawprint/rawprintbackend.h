@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One way of getting a raw job to a printer: the system spooler, or a
+// recorder for tests. Every failure throws std::runtime_error whose text is
+// meant for the user.
+class RawPrintBackend
+{
+public:
+    virtual ~RawPrintBackend() = default;
+
+    // Opens a raw job named title on the named printer; an empty name means
+    // the system's default printer. Nothing is open when it throws.
+    virtual void startJob(const QString &printer, const QString &title) = 0;
+    // Passes the bytes into the open job unchanged.
+    virtual void write(const QByteArray &data) = 0;
+    // Closes the open job and hands it to the spooler. The job counts as
+    // closed afterwards even when this throws.
+    virtual void finishJob() = 0;
+};

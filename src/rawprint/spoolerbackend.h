@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rawprintbackend.h"
+
+#include <memory>
+
+// The system's print spooler: libcups on Linux and other CUPS systems, the
+// Windows spooler's "RAW" data type on Windows. The printer itself is never
+// asked for its status; only what the spooler refuses is reported.
+class SpoolerBackend : public RawPrintBackend
+{
+public:
+    SpoolerBackend();
+    ~SpoolerBackend() override;
+
+    void startJob(const QString &printer, const QString &title) override;
+    void write(const QByteArray &data) override;
+    void finishJob() override;
+
+private:
+    struct Job;
+    std::unique_ptr<Job> m_job;
+};
