@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The ESC/POS stream of one barcode label. Every piece is handed to the sink
+// as one write, in order; texts go out as their UTF-8 bytes, unchanged.
+//
+// A height, width or spacing that is not a whole number throws
+// std::runtime_error at the moment it is converted; whatever went to the sink
+// before stays there, so a printer gets a partial label.
+namespace EscPos {
+
+using Sink = std::function<void(const QByteArray &)>;
+
+// Centred title followed by CR LF; nothing for an empty title.
+void titleLine(const Sink &sink, const QString &title);
+
+// Justification, height, width (left out for "" and "0"), human-readable
+// line below, GS k for "code39", "ean8" or "ean13" (exact case) with the code,
+// NUL, LF, left justification. Nothing at all for an empty code. Height and
+// width go out as the low eight bits of the number.
+void barcodeBlock(const Sink &sink, const QString &symbology, const QString &code,
+                  const QString &height, const QString &width);
+
+// One CR LF per line when the number is 2 or more; an empty text counts as 0.
+void spacingLines(const Sink &sink, const QString &spacing);
+
+// The whole label: title line, barcode block, spacing lines.
+QList<QByteArray> label(const QString &title, const QString &symbology, const QString &code,
+                        const QString &height, const QString &width, const QString &spacing);
+
+// A whole decimal number with an optional sign; anything else throws
+// std::runtime_error naming the field.
+int toInt(const QString &text, const QString &field);
+
+} // namespace EscPos
