@@ -69,21 +69,27 @@ void barcodeBlock(const Sink &sink, const QString &symbology, const QString &cod
 void spacingLines(const Sink &sink, const QString &spacing)
 {
     const int lines = spacing.isEmpty() ? 0 : toInt(spacing, QStringLiteral("Spasi"));
-    // One line of spacing is what the printer feeds anyway.
+    // 1 is the dialog's default and means no extra line, like 0.
     if (lines < 2)
         return;
     for (int i = 0; i < lines; ++i)
         sink(kCrLf);
 }
 
+void label(const Sink &sink, const QString &title, const QString &symbology, const QString &code,
+           const QString &height, const QString &width, const QString &spacing)
+{
+    titleLine(sink, title);
+    barcodeBlock(sink, symbology, code, height, width);
+    spacingLines(sink, spacing);
+}
+
 QList<QByteArray> label(const QString &title, const QString &symbology, const QString &code,
                         const QString &height, const QString &width, const QString &spacing)
 {
     QList<QByteArray> writes;
-    const Sink collect = [&writes](const QByteArray &bytes) { writes.append(bytes); };
-    titleLine(collect, title);
-    barcodeBlock(collect, symbology, code, height, width);
-    spacingLines(collect, spacing);
+    label([&writes](const QByteArray &bytes) { writes.append(bytes); }, title, symbology, code,
+          height, width, spacing);
     return writes;
 }
 

@@ -30,6 +30,8 @@ void barcodeBlock(const Sink &sink, const QString &symbology, const QString &cod
 void spacingLines(const Sink &sink, const QString &spacing);
 
 // The whole label: title line, barcode block, spacing lines.
+void label(const Sink &sink, const QString &title, const QString &symbology, const QString &code,
+           const QString &height, const QString &width, const QString &spacing);
 QList<QByteArray> label(const QString &title, const QString &symbology, const QString &code,
                         const QString &height, const QString &width, const QString &spacing);
 
