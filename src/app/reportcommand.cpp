@@ -1,0 +1,102 @@
+#include "reportcommand.h"
+
+#include "dialogs.h"
+#include "formats.h"
+#include "gridcells.h"
+#include "report.h"
+
+#include <stdexcept>
+
+const QList<ReportFeed::FieldDef> &reportFeedFields()
+{
+    static const QList<ReportFeed::FieldDef> fields = {
+        {QStringLiteral("nourut"), 5},        {QStringLiteral("user"), 40},
+        {QStringLiteral("noaset"), 25},       {QStringLiteral("tglbeli"), 15},
+        {QStringLiteral("namabarang"), 40},   {QStringLiteral("harga"), 15},
+        {QStringLiteral("noserial"), 25},     {QStringLiteral("keterangan"), 100},
+        {QStringLiteral("depresiasi1"), 15},  {QStringLiteral("depresiasi2"), 15},
+        {QStringLiteral("depresiasi3"), 15},  {QStringLiteral("depresiasi4"), 15},
+        {QStringLiteral("depresiasi5"), 15}};
+    return fields;
+}
+
+QString reportTemplateFile(ReportKind kind)
+{
+    return kind == ReportKind::DaftarAset ? QStringLiteral("rptaset.lrf")
+                                          : QStringLiteral("rptdep.lrf");
+}
+
+QString reportTitle(ReportKind kind, const QString &search, const QDate &today)
+{
+    const QString head = kind == ReportKind::DaftarAset ? QStringLiteral("DAFTAR ASET")
+                                                        : QStringLiteral("DEPRESIASI ASET");
+    const QString date = Formats::tanggal(today);
+    if (search.isEmpty())
+        return head + QStringLiteral(", TANGGAL ") + date;
+    return head + QStringLiteral(" (FILTER CARI: \"") + search + QStringLiteral("\"), TANGGAL ") +
+           date;
+}
+
+void fillFeed(ReportFeed &feed, const GridCells &grid)
+{
+    const QList<ReportFeed::FieldDef> &defs = reportFeedFields();
+    QList<ReportFeed::Field> fields;
+    for (const ReportFeed::FieldDef &def : defs)
+        fields.append(feed.FieldByName(def.name));
+    const int rows = grid.RowCount();
+    for (int r = 1; r < rows; ++r) {
+        feed.Append();
+        for (int c = 0; c < fields.size(); ++c)
+            fields[c].SetAsString(grid.Cells(c + 1, r));
+    }
+}
+
+namespace {
+
+void setMemo(Report &report, const QString &name, const QString &text)
+{
+    TemplatePage *page = report.Pages(0);
+    if (!page)
+        throw std::runtime_error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
+                                     .arg(report.fileName())
+                                     .toStdString());
+    TemplateObject *object = page->FindObject(name);
+    if (!object)
+        throw std::runtime_error(
+            QStringLiteral("Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
+                .arg(report.fileName(), name)
+                .toStdString());
+    if (object->kind != ObjectKind::Text)
+        throw std::runtime_error(
+            QStringLiteral("Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
+                .arg(report.fileName(), name)
+                .toStdString());
+    object->setText(text);
+}
+
+} // namespace
+
+void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, ReportFeed &feed,
+                  Report &report, const ReportTexts &texts)
+{
+    if (grid.RowCount() < 2) {
+        Dialogs::Peringatan(parent, QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
+        return;
+    }
+    if (!feed.Active())
+        feed.Open();
+    feed.Clear();
+    fillFeed(feed, grid);
+
+    report.LoadFromFile(reportTemplateFile(kind));
+    setMemo(report, QStringLiteral("memo16"), texts.orgNama);
+    setMemo(report, QStringLiteral("memo17"), texts.orgAlamat);
+    setMemo(report, QStringLiteral("memo18"), texts.orgInfo);
+    setMemo(report, QStringLiteral("memo1"), reportTitle(kind, texts.search, texts.today));
+    setMemo(report, QStringLiteral("memo21"), texts.totalNilai);
+    if (kind == ReportKind::Depresiasi) {
+        for (int i = 0; i < 5; ++i)
+            setMemo(report, QStringLiteral("memo%1").arg(27 + i), texts.totalDepresiasi.value(i));
+    }
+    report.ShowReport(parent);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "reportfeed.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class GridCells;
+class QWidget;
+class Report;
+
+// The two print commands of the main window: the asset list ("Cetak dalam
+// Daftar", frReport1, rptaset.lrf) and the depreciation list ("Cetak
+// Depresiasi Aset", frReport2, rptdep.lrf).
+//
+// The main window owns the pieces and wires them once:
+//   ReportFeed MemDataset1{reportFeedFields()};
+//   ReportDataSource frDBDataSet1;   // setDataSet(&MemDataset1), CheckEOF -> frDBDataSet1CheckEOF
+//   Report frReport1, frReport2;     // setDataSet(&frDBDataSet1)
+
+enum class ReportKind { DaftarAset, Depresiasi };
+
+// What the window holds besides the grid, read when the command runs.
+struct ReportTexts
+{
+    QString orgNama;
+    QString orgAlamat;
+    QString orgInfo;
+    QString search;             // the search box, untrimmed
+    QString totalNilai;         // status bar panel 3
+    QStringList totalDepresiasi; // edtotaldepresiasi1..5
+    QDate today;
+};
+
+// The feed's 13 text fields with their sizes, filled from grid columns 1-13.
+const QList<ReportFeed::FieldDef> &reportFeedFields();
+
+// "rptaset.lrf" or "rptdep.lrf", opened relative to the working directory.
+QString reportTemplateFile(ReportKind kind);
+
+// "DAFTAR ASET, TANGGAL d" or "DAFTAR ASET (FILTER CARI: "s"), TANGGAL d", and
+// the same with DEPRESIASI ASET; an all-blank search counts as given.
+QString reportTitle(ReportKind kind, const QString &search, const QDate &today);
+
+// Appends one record per data row 1 .. RowCount()-1, fields from columns 1-13
+// in field order. The feed must be open; existing records stay.
+void fillFeed(ReportFeed &feed, const GridCells &grid);
+
+// The whole command. A grid without data rows gives the "Peringatan" warning
+// and nothing else. Otherwise: opens the feed if closed, clears and fills it,
+// loads the template into report, writes memo16, memo17, memo18, memo1,
+// memo21 (and memo27-memo31 for the depreciation list) on the first page, each
+// looked up afresh, and shows the modal preview.
+// Throws std::runtime_error, before any preview, when the template is missing
+// or unreadable, has no page, or lacks one of those text objects on its first
+// page; the feed then keeps the rows just copied.
+void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, ReportFeed &feed,
+                  Report &report, const ReportTexts &texts);

@@ -1,1 +1,0 @@
-// Report engine sources go here.

@@ -1,0 +1,65 @@
+#include "report.h"
+
+#include "progressdisplay.h"
+#include "reportdatasource.h"
+#include "reportfeed.h"
+#include "reportlayout.h"
+#include "reportpreview.h"
+
+#include <stdexcept>
+
+namespace {
+Report::PreviewHook &previewHook()
+{
+    static Report::PreviewHook hook;
+    return hook;
+}
+} // namespace
+
+void Report::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }
+
+void Report::LoadFromFile(const QString &fileName) { m_template = readTemplate(fileName); }
+
+TemplatePage *Report::Pages(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    return &m_template.pages[size_t(index)];
+}
+
+PreparedReport Report::PrepareReport(const ReportProgress &progress) const
+{
+    if (!m_source || !m_source->dataSet())
+        throw std::runtime_error("The report has no data set");
+    if (m_template.pages.empty())
+        throw std::runtime_error(
+            QStringLiteral("Report \"%1\" has no page").arg(m_template.fileName).toStdString());
+    ReportFeed *feed = m_source->dataSet();
+    if (progress)
+        progress(0, 1);
+    const int records = m_source->recordCount();
+    QStringList names;
+    for (const ReportFeed::FieldDef &f : feed->fields())
+        names << f.name;
+    auto layout = std::make_shared<ReportLayout>(m_template, names, feed->cells(), records,
+                                                 m_date.isValid() ? m_date : QDate::currentDate());
+    if (progress)
+        progress(1, 1);
+    return PreparedReport(std::move(layout));
+}
+
+void Report::ShowReport(QWidget *parent)
+{
+    if (previewHook()) {
+        const PreparedReport prepared = PrepareReport();
+        previewHook()(*this, prepared);
+        return;
+    }
+    PreparedReport prepared;
+    {
+        ProgressDisplay progress(parent, QStringLiteral("Menyiapkan laporan..."));
+        prepared = PrepareReport(progress.callback());
+    }
+    ReportPreview preview(prepared, parent);
+    preview.exec();
+}

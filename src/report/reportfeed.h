@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An in-memory table of text records that feeds a report. The field
+// definitions are fixed when the feed is made; every field is text with a
+// maximum size in UTF-8 bytes.
+class ReportFeed
+{
+public:
+    struct FieldDef
+    {
+        QString name;
+        int size; // bytes
+    };
+
+    // A handle on one field of the record being filled.
+    class Field
+    {
+    public:
+        // Stores text cut to the field's size, never inside a multi-byte
+        // character. Throws std::runtime_error when no record is being filled.
+        void SetAsString(const QString &text);
+        QString AsString() const;
+        const FieldDef &def() const;
+
+    private:
+        friend class ReportFeed;
+        Field(ReportFeed *feed, int index) : m_feed(feed), m_index(index) {}
+        ReportFeed *m_feed;
+        int m_index;
+    };
+
+    explicit ReportFeed(QList<FieldDef> fields);
+
+    // A feed starts closed; opening it makes its empty table.
+    bool Active() const { return m_active; }
+    void Open();
+    // Drops every record, the one being filled included; stays open.
+    void Clear();
+    // Starts a new record at the end. Throws std::runtime_error when closed.
+    void Append();
+    // Throws std::runtime_error for an unknown name (letter case ignored).
+    Field FieldByName(const QString &name);
+    int FieldIndex(const QString &name) const; // -1 when unknown
+
+    int RecordCount() const;
+    int FieldCount() const { return int(m_fields.size()); }
+    const QList<FieldDef> &fields() const { return m_fields; }
+    QString value(int record, int field) const;
+    // All records, field by field; shares the storage until the feed changes.
+    QList<QString> cells() const { return m_cells; }
+
+    // text cut to at most maxBytes of UTF-8 without splitting a character.
+    static QString cut(const QString &text, int maxBytes);
+
+private:
+    QList<FieldDef> m_fields;
+    QList<QString> m_cells;
+    bool m_active = false;
+};

@@ -1,0 +1,160 @@
+#include "reportpainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace {
+
+constexpr double PadX = 0.6; // mm between a frame and its text
+constexpr double PadY = 0.2;
+constexpr double MinFontSize = 4;
+
+QFont makeFont(const ReportStyle &s, double size)
+{
+    QFont f(s.fontFamily);
+    f.setPointSizeF(size);
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    // Hinted widths differ between screen and printer; what fits in the
+    // preview has to fit on paper.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+int textFlags(const ReportStyle &s)
+{
+    return int(s.align) | (s.wrap ? Qt::TextWordWrap : 0);
+}
+
+bool fits(const QFontMetricsF &fm, const QRectF &box, int flags, const QString &text)
+{
+    const QRectF br = fm.boundingRect(QRectF(0, 0, box.width(), box.height()), flags, text);
+    return br.width() <= box.width() + 0.01 && br.height() <= box.height() + 0.01;
+}
+
+// The largest font, from the style's size down in half points, that fits.
+QFont shrunk(const ReportStyle &s, const QRectF &box, const QString &text, QPaintDevice *device)
+{
+    const int flags = textFlags(s);
+    double size = s.fontSize;
+    QFont f = makeFont(s, size);
+    while (size > MinFontSize && !fits(QFontMetricsF(f, device), box, flags, text)) {
+        size -= 0.5;
+        f = makeFont(s, size);
+    }
+    return f;
+}
+
+QRectF textBox(const QRectF &rectMm, double sx, double sy)
+{
+    return QRectF((rectMm.x() + PadX) * sx, (rectMm.y() + PadY) * sy,
+                  qMax(0.0, rectMm.width() - 2 * PadX) * sx,
+                  qMax(0.0, rectMm.height() - 2 * PadY) * sy);
+}
+
+} // namespace
+
+double ReportPainter::fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
+                                     const QString &text, QPaintDevice *device)
+{
+    const QRectF box = textBox(rectMm, device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4);
+    return shrunk(style, box, text, device).pointSizeF();
+}
+
+void ReportPainter::prepare(const PreparedPage &page, QPaintDevice *device)
+{
+    if (device == m_device && device->logicalDpiX() == m_dpiX &&
+        device->logicalDpiY() == m_dpiY && page.styles == m_styles)
+        return;
+    m_device = device;
+    m_dpiX = device->logicalDpiX();
+    m_dpiY = device->logicalDpiY();
+    m_styles = page.styles; // kept, so the cache key cannot be reused by other data
+    m_fonts.clear();
+    m_fonts.resize(page.styles.size());
+}
+
+void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
+{
+    QPaintDevice *device = painter.device();
+    prepare(page, device);
+    const double sx = device->logicalDpiX() / 25.4;
+    const double sy = device->logicalDpiY() / 25.4;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    int currentFont = -1;
+    for (const ReportItem &item : page.items) {
+        const ReportStyle &s = m_styles.at(item.style);
+        const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx,
+                       item.rect.height() * sy);
+        QPen pen(s.color, qMax(s.frameWidth * sx, 1.0), Qt::SolidLine, Qt::FlatCap);
+        if (item.kind == ObjectKind::Line) {
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            continue;
+        }
+        if (s.fill.isValid())
+            painter.fillRect(r, s.fill);
+        if (s.frame) {
+            painter.setPen(pen);
+            const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+            if (s.frame == all) {
+                painter.drawRect(r);
+            } else {
+                if (s.frame & Qt::LeftEdge)
+                    painter.drawLine(r.topLeft(), r.bottomLeft());
+                if (s.frame & Qt::TopEdge)
+                    painter.drawLine(r.topLeft(), r.topRight());
+                if (s.frame & Qt::RightEdge)
+                    painter.drawLine(r.topRight(), r.bottomRight());
+                if (s.frame & Qt::BottomEdge)
+                    painter.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+        }
+        if (item.text.isEmpty())
+            continue;
+
+        std::optional<Font> &font = m_fonts[item.style];
+        if (!font) {
+            const QFont f = makeFont(s, s.fontSize);
+            font.emplace(Font{f, QFontMetricsF(f, device)});
+        }
+        const QRectF box = textBox(item.rect, sx, sy);
+        painter.setPen(s.color);
+        // Most cells are one short line: place them by hand, which costs a
+        // fraction of a full text layout.
+        if (!item.text.contains(QLatin1Char('\n'))) {
+            const double width = font->metrics.horizontalAdvance(item.text);
+            const double height = font->metrics.height();
+            if (width <= box.width() + 0.01 && height <= box.height() + 0.01) {
+                double x = box.left();
+                if (s.align & Qt::AlignRight)
+                    x = box.right() - width;
+                else if (s.align & Qt::AlignHCenter)
+                    x = box.left() + (box.width() - width) / 2;
+                double top = box.top();
+                if (s.align & Qt::AlignBottom)
+                    top = box.bottom() - height;
+                else if (s.align & Qt::AlignVCenter)
+                    top = box.top() + (box.height() - height) / 2;
+                if (currentFont != item.style) {
+                    painter.setFont(font->font);
+                    currentFont = item.style;
+                }
+                painter.drawText(QPointF(x, top + font->metrics.ascent()), item.text);
+                continue;
+            }
+        }
+        const int flags = textFlags(s);
+        if (s.wrap && fits(font->metrics, box, flags, item.text)) {
+            painter.setFont(font->font);
+        } else {
+            painter.setFont(shrunk(s, box, item.text, device));
+        }
+        currentFont = -1;
+        painter.drawText(box, flags, item.text);
+    }
+    painter.restore();
+}

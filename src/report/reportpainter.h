@@ -1,0 +1,42 @@
+#pragma once
+
+#include "preparedreport.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QList>
+
+#include <optional>
+
+class QPainter;
+class QPaintDevice;
+
+// Draws prepared pages with QPainter, the same way on the preview, a printer
+// and a PDF file. The painter's origin is the paper's top-left corner and its
+// device's logical resolution gives the scale.
+//
+// Text never leaves its box: text that does not fit on one line is wrapped
+// when its style allows it and otherwise, or when wrapping is not enough, drawn
+// in a smaller font.
+class ReportPainter
+{
+public:
+    void paint(QPainter &painter, const PreparedPage &page);
+
+    // The font size in points at which text fits rectMm on device.
+    static double fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
+                                 const QString &text, QPaintDevice *device);
+
+private:
+    struct Font
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    void prepare(const PreparedPage &page, QPaintDevice *device);
+
+    QList<ReportStyle> m_styles;
+    QList<std::optional<Font>> m_fonts;
+    QPaintDevice *m_device = nullptr;
+    int m_dpiX = 0, m_dpiY = 0;
+};
