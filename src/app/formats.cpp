@@ -11,8 +11,7 @@ namespace Formats {
 namespace {
 // Our own grouping: some locales leave out the separator for four-digit
 // numbers, and a register of money wants it everywhere.
-QString grouped(double value, bool zeroAsEmpty)
-{
+QString grouped(double value, bool zeroAsEmpty) {
     const double rounded = std::round(value); // halves away from zero
     if (rounded == 0)
         return zeroAsEmpty ? QString() : QStringLiteral("0");
@@ -33,11 +32,14 @@ QString grouped(double value, bool zeroAsEmpty)
 }
 } // namespace
 
-QString harga(double value) { return grouped(value, true); }
-QString nilai(double value) { return grouped(value, false); }
+QString harga(double value) {
+    return grouped(value, true);
+}
+QString nilai(double value) {
+    return grouped(value, false);
+}
 
-QString shortDateFormat()
-{
+QString shortDateFormat() {
     static const QString format = [] {
         QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
         // Any run of y that is not already four long becomes yyyy.
@@ -56,10 +58,11 @@ QString shortDateFormat()
     return format;
 }
 
-QString tanggal(const QDate &date) { return QLocale::system().toString(date, shortDateFormat()); }
+QString tanggal(const QDate &date) {
+    return QLocale::system().toString(date, shortDateFormat());
+}
 
-QDate parseTanggal(const QString &text)
-{
+QDate parseTanggal(const QString &text) {
     const QDate date = QLocale::system().toDate(text.trimmed(), shortDateFormat());
     if (!date.isValid())
         throw std::runtime_error(

@@ -1,0 +1,160 @@
+#include "asetgridmodel.h"
+
+#include "datamodule.h"
+#include "formats.h"
+
+#include <QColor>
+
+#include <cstring>
+
+namespace {
+const char *const kHeaders[AsetGridModel::ColumnCount] = {
+    "NoIdx",        "No.",           "User",         "No. Aset",   "Tgl. Pembelian",
+    "Nama Barang",  "Harga",         "No. Serial",   "Keterangan", "Depresisi I",
+    "Depresisi II", "Depresisi III", "Depresisi IV", "Depresisi V"};
+
+bool rightAligned(int column) {
+    return column == AsetGridModel::ColHarga || column >= AsetGridModel::ColDepresiasi1;
+}
+} // namespace
+
+AsetGridModel::AsetGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int AsetGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int AsetGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString AsetGridModel::headerText(int column) {
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kHeaders[column]) : QString();
+}
+
+QVariant AsetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headerText(section);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(
+            (rightAligned(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant AsetGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::ForegroundRole:
+        if (m_rows[index.row()].deleted)
+            return QColor(255, 0, 0);
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(
+            (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QString AsetGridModel::text(const Row &row, Text which) const {
+    const quint32 from = row.start[which];
+    return QString::fromUtf8(m_arena.data() + from, qsizetype(row.start[which + 1] - from));
+}
+
+bool AsetGridModel::isDeleted(int row) const {
+    return row >= 0 && row < rowCount() && m_rows[row].deleted;
+}
+
+QString AsetGridModel::cellText(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Row &r = m_rows[row];
+    switch (column) {
+    case ColNoIdx:
+        return text(r, TxNoIdx);
+    case ColNo:
+        return QString::number(row + 1);
+    case ColUser:
+        return text(r, TxUser);
+    case ColNoAset:
+        return text(r, TxNoAset);
+    case ColTglBeli:
+        return Formats::tanggal(r.tglbeli);
+    case ColNamaBarang:
+        return r.deleted ? text(r, TxNama) + u'*' : text(r, TxNama);
+    case ColHarga:
+        return Formats::harga(r.harga);
+    case ColNoSerial:
+        return text(r, TxSerial);
+    case ColKeterangan:
+        return text(r, TxKet);
+    case ColDepresiasi1:
+    case ColDepresiasi2:
+    case ColDepresiasi3:
+    case ColDepresiasi4:
+    case ColDepresiasi5:
+        return Formats::nilai(Depresiasi::of(r.harga).tampil(column - ColDepresiasi1));
+    default:
+        return {};
+    }
+}
+
+AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey) {
+    LoadResult result;
+    std::vector<Row> rows;
+    std::string arena;
+    // Looked up once per statement, not per row.
+    const int fNoIdx = query.FieldIndex("noidx");
+    const int fUser = query.FieldIndex("useraset");
+    const int fNoAset = query.FieldIndex("noaset");
+    const int fTgl = query.FieldIndex("tglbeli");
+    const int fNama = query.FieldIndex("namaaset");
+    const int fHarga = query.FieldIndex("harga");
+    const int fSerial = query.FieldIndex("noserial");
+    const int fKet = query.FieldIndex("keterangan");
+    const int fStatus = query.FieldIndex("status");
+    const int textFields[TextCount] = {fNoIdx, fUser, fNoAset, fNama, fSerial, fKet};
+    const QByteArray key = reselectKey.toUtf8();
+
+    auto publish = [&] {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_arena = std::move(arena);
+        endResetModel();
+    };
+
+    try {
+        for (; !query.Eof(); query.Next()) {
+            Row row;
+            row.start[0] = quint32(arena.size());
+            for (int t = 0; t < TextCount; ++t) {
+                int length = 0;
+                const char *bytes = query.Text(textFields[t], &length);
+                if (t == TxNoIdx && !key.isEmpty() && result.reselect < 0 && key.size() == length &&
+                    std::memcmp(bytes, key.constData(), length) == 0)
+                    result.reselect = int(rows.size());
+                arena.append(bytes, size_t(length));
+                row.start[t + 1] = quint32(arena.size());
+            }
+            row.tglbeli = query.AsDate(fTgl);
+            row.harga = query.AsFloat(fHarga);
+            int statusLength = 0;
+            const char *status = query.Text(fStatus, &statusLength);
+            row.deleted = !(statusLength == 1 && status[0] == '1');
+            rows.push_back(row);
+            result.nilai += row.harga;
+            result.depresiasi.add(Depresiasi::of(row.harga));
+        }
+    } catch (...) {
+        publish();
+        throw;
+    }
+    result.count = int(rows.size());
+    publish();
+    return result;
+}

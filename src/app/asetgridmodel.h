@@ -1,0 +1,75 @@
+#pragma once
+
+#include "depreciation.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+
+#include <string>
+#include <vector>
+
+class TSQLQuery;
+
+// The rows of the asset grid. Values are kept typed (texts as UTF-8 in one
+// arena) and formatted only when a cell is asked for, so a list of a hundred
+// thousand assets loads fast and stays small.
+class AsetGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column {
+        ColNoIdx,
+        ColNo,
+        ColUser,
+        ColNoAset,
+        ColTglBeli,
+        ColNamaBarang,
+        ColHarga,
+        ColNoSerial,
+        ColKeterangan,
+        ColDepresiasi1,
+        ColDepresiasi2,
+        ColDepresiasi3,
+        ColDepresiasi4,
+        ColDepresiasi5,
+        ColumnCount
+    };
+
+    struct LoadResult {
+        int count = 0;
+        double nilai = 0; // sum of prices
+        TotalDepresiasi depresiasi;
+        int reselect = -1; // model row whose key matched, -1 for none
+    };
+
+    explicit AsetGridModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Replaces the rows with the result rows of query, from its current row
+    // to its end. If a row cannot be read, the rows before it are kept and
+    // the error is thrown.
+    LoadResult load(TSQLQuery &query, const QString &reselectKey);
+
+    // Display text of a data row's cell (model row, 0-based).
+    QString cellText(int row, int column) const;
+    bool isDeleted(int row) const;
+    static QString headerText(int column);
+
+private:
+    enum Text { TxNoIdx, TxUser, TxNoAset, TxNama, TxSerial, TxKet, TextCount };
+    struct Row {
+        quint32 start[TextCount + 1]; // text i is arena[start[i], start[i+1])
+        QDate tglbeli;
+        double harga;
+        bool deleted;
+    };
+    QString text(const Row &row, Text which) const;
+
+    std::vector<Row> m_rows;
+    std::string m_arena;
+};

@@ -1,0 +1,54 @@
+#include "asetquery.h"
+
+namespace {
+QString sortClause(SortBy sort) {
+    switch (sort) {
+    case SortBy::User:
+        return QStringLiteral(" order by useraset ");
+    case SortBy::NoAset:
+        return QStringLiteral(" order by noaset ");
+    case SortBy::TglPembelian:
+        return QStringLiteral(" order by tglbeli ");
+    case SortBy::NamaBarang:
+        return QStringLiteral(" order by namaaset ");
+    case SortBy::Harga:
+        return QStringLiteral(" order by harga ");
+    case SortBy::None:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+QString likeEscaped(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted) {
+    AsetQuery q;
+    QString condition;
+    if (!search.isEmpty()) {
+        const QString t = likeEscaped(search);
+        condition = QStringLiteral(" ( noaset like ? escape '\\' or "
+                                   "   useraset like ? escape '\\' or "
+                                   "   namaaset like ? escape '\\' or "
+                                   "   noserial like ? escape '\\' ) ");
+        q.params = {t + u'%', u'%' + t + u'%', u'%' + t + u'%', t + u'%'};
+    }
+    if (showDeleted)
+        q.sql = condition.isEmpty() ? QStringLiteral("select * from aset ")
+                                    : QStringLiteral("select * from aset where ") + condition;
+    else
+        q.sql = condition.isEmpty()
+                    ? QStringLiteral("select * from aset where status='1' ")
+                    : QStringLiteral("select * from aset where status='1'  and ") + condition;
+    q.sql += sortClause(sort);
+    return q;
+}

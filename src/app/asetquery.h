@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// The column the asset list is ordered by; None keeps the file's own order.
+enum class SortBy { None, User, NoAset, TglPembelian, NamaBarang, Harga };
+
+struct AsetQuery {
+    QString sql;
+    QVariantList params; // bound to the ? placeholders, in order
+};
+
+// The asset list statement for the search box text, the sort choice and the
+// show-deleted switch. Asset and serial numbers match when they begin with
+// the search text, user and item name when they contain it, ASCII letters
+// without regard to case; "%" and "_" in the text match themselves.
+AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted);
+
+// The search text as a LIKE pattern body with our escape character.
+QString likeEscaped(const QString &text);

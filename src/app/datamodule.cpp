@@ -1,0 +1,323 @@
+#include "datamodule.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <stdexcept>
+
+TdmAset *dmAset = nullptr;
+
+namespace {
+
+[[noreturn]] void fail(const QString &message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+const QDate kDayZero(1899, 12, 30);
+constexpr double kJulianOfDayZero = 2415018.5;
+constexpr double kJulianThreshold = 1721059.5;
+
+const char *const kCreateAset =
+    "CREATE TABLE aset ("
+    "noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, tglbeli DATE, "
+    "namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, status VARCHAR)";
+
+const char *const kAsetColumns[] = {"noidx", "useraset", "noaset",     "tglbeli", "namaaset",
+                                    "harga", "noserial", "keterangan", "status"};
+
+const char *const kInsertAset =
+    "insert into aset (noidx, useraset, noaset, tglbeli, namaaset, harga, noserial, keterangan, "
+    "status) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char *const kUpdateAset =
+    "update aset set noidx=?, useraset=?, noaset=?, tglbeli=?, namaaset=?, harga=?, noserial=?, "
+    "keterangan=?, status=? where noidx=?";
+
+const char *const kCreateIdentitas = "CREATE TABLE IF NOT EXISTS identitas ("
+                                     "id INTEGER PRIMARY KEY CHECK (id = 1), "
+                                     "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)";
+
+QVariantList recordValues(const AsetRecord &r) {
+    return {r.noidx, r.useraset, r.noaset,     r.tglbeli, r.namaaset,
+            r.harga, r.noserial, r.keterangan, r.status};
+}
+
+// Runs a statement that returns no rows; the number of rows it changed.
+int execute(SQLite::Database &db, const char *sql, const QVariantList &params) {
+    TSQLQuery statement;
+    statement.Open(db, QString::fromUtf8(sql), params);
+    return db.getChanges();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+double TanggalDb::toJulian(const QDate &date) {
+    return double(kDayZero.daysTo(date)) + kJulianOfDayZero;
+}
+
+QDate TanggalDb::fromNumber(double value) {
+    const double days = value > kJulianThreshold ? value - kJulianOfDayZero : value;
+    // The time of day is never used; a hair of float noise must not turn a
+    // midnight into the day before.
+    return kDayZero.addDays(static_cast<qint64>(std::floor(days + 1e-7)));
+}
+
+QDate TanggalDb::fromText(const QString &text) {
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid())
+        fail(QStringLiteral("Tanggal pembelian \"%1\" di basis data tidak dapat dibaca").arg(text));
+    return date;
+}
+
+// ---------------------------------------------------------------------------
+
+void TSQLConnector::Open() {
+    if (m_db)
+        return;
+    const QString name = DatabaseName;
+    const bool existed = QFileInfo::exists(name);
+    try {
+        const int flags = SQLite::OPEN_READWRITE | (existed ? 0 : SQLite::OPEN_CREATE);
+        auto db = std::make_unique<SQLite::Database>(name.toStdString(), flags, 5000);
+        m_db = std::move(db);
+        checkSchema();
+    } catch (const std::exception &e) {
+        m_db.reset();
+        fail(QStringLiteral("Basis data \"%1\" tidak dapat dibuka: %2")
+                 .arg(name, QString::fromUtf8(e.what())));
+    }
+}
+
+void TSQLConnector::checkSchema() {
+    // Reading the catalogue is what tells a foreign file from a database;
+    // nothing is written before that has passed.
+    if (!m_db->tableExists("aset")) {
+        m_db->exec(kCreateAset);
+        return;
+    }
+    QStringList present;
+    SQLite::Statement info(*m_db, "PRAGMA table_info(aset)");
+    while (info.executeStep())
+        present << QString::fromUtf8(info.getColumn(1).getText()).toLower();
+    QStringList missing;
+    for (const char *column : kAsetColumns)
+        if (!present.contains(QLatin1String(column)))
+            missing << QLatin1String(column);
+    if (!missing.isEmpty())
+        fail(QStringLiteral("tabel aset tidak memiliki kolom %1")
+                 .arg(missing.join(QStringLiteral(", "))));
+}
+
+void TSQLConnector::Close() {
+    m_db.reset();
+}
+
+SQLite::Database &TSQLConnector::db() {
+    if (!m_db)
+        fail(QStringLiteral("Basis data belum dibuka"));
+    return *m_db;
+}
+
+// ---------------------------------------------------------------------------
+
+void TSQLQuery::Finalizer::operator()(sqlite3_stmt *stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+void TSQLQuery::Open(SQLite::Database &db, const QString &sql, const QVariantList &params) {
+    Close();
+    // The plain engine API: the list load steps a hundred thousand rows here.
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.getHandle(), text.constData(), int(text.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
+    m_stmt.reset(stmt);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, i + 1, value.toDouble());
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_double(stmt, i + 1, TanggalDb::toJulian(value.toDate()));
+                break;
+            default: {
+                const QByteArray bytes = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            m_stmt.reset();
+            throw SQLite::Exception(db.getHandle(), rc);
+        }
+    }
+    m_eof = false;
+    step();
+    m_empty = m_eof;
+}
+
+void TSQLQuery::step() {
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW)
+        return;
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3 *db = sqlite3_db_handle(m_stmt.get());
+        const SQLite::Exception error(db, rc);
+        Close();
+        throw error;
+    }
+}
+
+void TSQLQuery::Close() {
+    m_stmt.reset();
+    m_empty = true;
+    m_eof = true;
+}
+
+void TSQLQuery::Next() {
+    if (!m_eof)
+        step();
+}
+
+sqlite3_stmt *TSQLQuery::raw() const {
+    if (!m_stmt || m_eof)
+        fail(QStringLiteral("Tidak ada baris data yang aktif"));
+    return m_stmt.get();
+}
+
+int TSQLQuery::FieldIndex(const char *name) const {
+    if (!m_stmt)
+        fail(QStringLiteral("Query belum dibuka"));
+    const int count = sqlite3_column_count(m_stmt.get());
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(m_stmt.get(), i), name) == 0)
+            return i;
+    fail(QStringLiteral("Kolom \"%1\" tidak ditemukan").arg(QLatin1String(name)));
+}
+
+const char *TSQLQuery::Text(int field, int *length) const {
+    sqlite3_stmt *stmt = raw();
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, field));
+    *length = text ? sqlite3_column_bytes(stmt, field) : 0;
+    return text ? text : "";
+}
+
+QString TSQLQuery::AsString(int field) const {
+    int length = 0;
+    const char *text = Text(field, &length);
+    return QString::fromUtf8(text, length);
+}
+
+double TSQLQuery::AsFloat(int field) const {
+    return sqlite3_column_double(raw(), field);
+}
+
+qint64 TSQLQuery::AsInteger(int field) const {
+    return sqlite3_column_int64(raw(), field);
+}
+
+QDate TSQLQuery::AsDate(int field) const {
+    sqlite3_stmt *stmt = raw();
+    switch (sqlite3_column_type(stmt, field)) {
+    case SQLITE_NULL:
+        return kDayZero;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return TanggalDb::fromText(AsString(field));
+    default:
+        return TanggalDb::fromNumber(sqlite3_column_double(stmt, field));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void TdmAset::OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params) {
+    query.Close();
+    query.Open(DBCon.db(), sql, params);
+}
+
+void TdmAset::CloseTable() {
+    quAset.Close();
+    DBCon.Close();
+}
+
+void TdmAset::InsertAset(const AsetRecord &record) {
+    SQLite::Database &db = DBCon.db();
+    quAset.Close(); // a read still stepping would hold the file
+    SQLite::Transaction trx(db);
+    execute(db, kInsertAset, recordValues(record));
+    trx.commit();
+}
+
+void TdmAset::UpdateAset(const AsetRecord &record) {
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    QVariantList values = recordValues(record);
+    values << record.noidx;
+    if (execute(db, kUpdateAset, values) != 1)
+        fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(record.noidx));
+    trx.commit();
+}
+
+AsetRecord TdmAset::ReadAset(qint64 noidx) {
+    OpenQuery(quAset, QStringLiteral("select * from aset where noidx=? "), {noidx});
+    if (quAset.IsEmpty())
+        fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(noidx));
+    AsetRecord r;
+    r.noidx = quAset.AsInteger("noidx");
+    r.useraset = quAset.AsString("useraset");
+    r.noaset = quAset.AsString("noaset");
+    r.tglbeli = quAset.AsDate("tglbeli");
+    r.namaaset = quAset.AsString("namaaset");
+    r.harga = quAset.AsFloat("harga");
+    r.noserial = quAset.AsString("noserial");
+    r.keterangan = quAset.AsString("keterangan");
+    r.status = quAset.AsString("status");
+    quAset.Close();
+    return r;
+}
+
+OrgDetails TdmAset::ReadOrganisasi() {
+    SQLite::Database &db = DBCon.db();
+    OrgDetails details;
+    if (!db.tableExists("identitas"))
+        return details;
+    SQLite::Statement stmt(db, "select nama, alamat, keterangan from identitas where id = 1");
+    if (stmt.executeStep()) {
+        details.nama = QString::fromUtf8(stmt.getColumn(0).getText());
+        details.alamat = QString::fromUtf8(stmt.getColumn(1).getText());
+        details.keterangan = QString::fromUtf8(stmt.getColumn(2).getText());
+    }
+    return details;
+}
+
+void TdmAset::SaveOrganisasi(const OrgDetails &details) {
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    db.exec(kCreateIdentitas);
+    execute(db,
+            "insert or replace into identitas (id, nama, alamat, keterangan) values (1, ?, ?, ?)",
+            {details.nama, details.alamat, details.keterangan});
+    trx.commit();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+// One asset row of table aset, in the forms the program reads and writes.
+struct AsetRecord {
+    qint64 noidx = 0;
+    QString useraset;
+    QString noaset;
+    QDate tglbeli;
+    QString namaaset;
+    double harga = 0;
+    QString noserial;
+    QString keterangan;
+    QString status;
+};
+
+// The three texts that name the organisation whose register this is.
+struct OrgDetails {
+    QString nama;
+    QString alamat;
+    QString keterangan;
+};
+
+// Date value forms of tglbeli: written as a Julian day number, read back from
+// a Julian day number, a day count since 1899-12-30 or ISO text.
+namespace TanggalDb {
+double toJulian(const QDate &date);
+QDate fromNumber(double value);
+// Throws std::runtime_error when the text is no ISO date.
+QDate fromText(const QString &text);
+} // namespace TanggalDb
+
+class TdmAset;
+
+// The connection: a database name, opened once and kept open.
+class TSQLConnector {
+public:
+    QString DatabaseName;
+
+    // Opens the file, creating it with an empty table aset when it is missing.
+    // A file that is no database, or whose aset lacks columns, throws and is
+    // left untouched.
+    void Open();
+    void Close();
+    bool Connected() const { return m_db != nullptr; }
+    // Throws when the connection is not open.
+    SQLite::Database &db();
+
+private:
+    void checkSchema();
+    std::unique_ptr<SQLite::Database> m_db;
+};
+
+// A forward cursor over the result of one statement. Reads convert a NULL to
+// empty text, 0 or 1899-12-30.
+class TSQLQuery {
+public:
+    void Open(SQLite::Database &db, const QString &sql, const QVariantList &params);
+    void Close();
+    bool Active() const { return m_stmt != nullptr; }
+
+    bool IsEmpty() const { return m_empty; }
+    bool Eof() const { return m_eof; }
+    void Next();
+
+    // Index of a result column; throws when the statement has no such column.
+    int FieldIndex(const char *name) const;
+    QString AsString(int field) const;
+    double AsFloat(int field) const;
+    qint64 AsInteger(int field) const;
+    QDate AsDate(int field) const;
+    // UTF-8 bytes of a text read, valid until the cursor moves.
+    const char *Text(int field, int *length) const;
+
+    QString AsString(const char *name) const { return AsString(FieldIndex(name)); }
+    double AsFloat(const char *name) const { return AsFloat(FieldIndex(name)); }
+    qint64 AsInteger(const char *name) const { return AsInteger(FieldIndex(name)); }
+    QDate AsDate(const char *name) const { return AsDate(FieldIndex(name)); }
+
+private:
+    sqlite3_stmt *raw() const;
+    void step();
+    struct Finalizer {
+        void operator()(sqlite3_stmt *stmt) const;
+    };
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
+    bool m_empty = true;
+    bool m_eof = true;
+};
+
+// The data module: one connection, one query through which every statement
+// of the program runs. Writes are single transactions: committed whole or,
+// on any error, rolled back so nothing half-written stays in the file.
+class TdmAset {
+public:
+    TSQLConnector DBCon;
+    TSQLQuery quAset;
+
+    // Runs one statement on query; values are bound to its ? placeholders.
+    // The previous result of the query is discarded. Throws on any error.
+    void OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params = {});
+    // Closes the query and the connection; safe to call more than once.
+    void CloseTable();
+
+    // Writes all nine columns of a new row.
+    void InsertAset(const AsetRecord &record);
+    // Writes all nine columns of the row with record.noidx.
+    void UpdateAset(const AsetRecord &record);
+    // The row with that key; throws when there is none.
+    AsetRecord ReadAset(qint64 noidx);
+
+    // Organisation details, kept in a small table of their own; empty texts
+    // when none were ever saved.
+    OrgDetails ReadOrganisasi();
+    void SaveOrganisasi(const OrgDetails &details);
+};
+
+extern TdmAset *dmAset;

@@ -1,0 +1,282 @@
+#include "main.h"
+#include "ui_main.h"
+
+#include "dialogs.h"
+#include "formats.h"
+#include "icons.h"
+#include "identitas.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+TFormMain *FormMain = nullptr;
+
+namespace {
+const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 174, 85,
+                                                       113, 169, 89,  85, 81, 80,  73};
+const int kPanelWidths[5] = {50, 100, 50, 150, 50};
+
+#ifdef Q_OS_WIN
+const QString kLineBreak = QStringLiteral("\r\n");
+#else
+const QString kLineBreak = QStringLiteral("\n");
+#endif
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>()) {
+    ui->setupUi(this);
+
+    QFont searchFont = ui->edCari->font();
+    searchFont.setPixelSize(16);
+    ui->edCari->setFont(searchFont);
+
+    ui->SpeedButton1->setIcon(Icons::cari());
+    ui->SpeedButton2->setIcon(Icons::tambah());
+    ui->SpeedButton3->setIcon(Icons::cetak());
+    ui->SpeedButton4->setIcon(Icons::barcode());
+    ui->MenuCari->setIcon(Icons::cari());
+    ui->MenuTambahAset->setIcon(Icons::tambah());
+    ui->MenuKeluar->setIcon(Icons::keluar());
+    ui->MenuCetakDaftar->setIcon(Icons::cetak());
+    ui->MenuCetakBarcode->setIcon(Icons::barcode());
+
+    ui->StatusBar1->setFixedHeight(23);
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        ui->StatusBar1->addWidget(m_panels[i]);
+    }
+    m_panels[0]->setText(QStringLiteral("Total"));
+    m_panels[2]->setText(QStringLiteral("Nilai"));
+
+    m_model = new AsetGridModel(this);
+    QTableView *grid = ui->sgridData;
+    grid->setModel(m_model);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        grid->setColumnWidth(c, kColumnWidths[c]);
+
+    connect(ui->MenuCari, &QAction::triggered, this, &TFormMain::MenuCariClick);
+    connect(ui->MenuTampilAsetTerhapus, &QAction::triggered, this,
+            &TFormMain::MenuTampilAsetTerhapusClick);
+    connect(ui->MenuUrutUser, &QAction::triggered, this, &TFormMain::MenuUrutUserClick);
+    connect(ui->MenuUrutNoAset, &QAction::triggered, this, &TFormMain::MenuUrutNoAsetClick);
+    connect(ui->MenuUrutTglPembelian, &QAction::triggered, this,
+            &TFormMain::MenuUrutTglPembelianClick);
+    connect(ui->MenuUrutNamaBarang, &QAction::triggered, this, &TFormMain::MenuUrutNamaBarangClick);
+    connect(ui->MenuUrutHargaBeli, &QAction::triggered, this, &TFormMain::MenuUrutHargaBeliClick);
+    connect(ui->MenuTambahAset, &QAction::triggered, this, &TFormMain::MenuTambahAsetClick);
+    connect(ui->MenuPerbaruiData, &QAction::triggered, this, &TFormMain::MenuPerbaruiDataClick);
+    connect(ui->MenuHapusData, &QAction::triggered, this, &TFormMain::MenuHapusDataClick);
+    connect(ui->MenuIdentitas, &QAction::triggered, this, &TFormMain::MenuIdentitasClick);
+    connect(ui->MenuKeluar, &QAction::triggered, this, &TFormMain::MenuKeluarClick);
+    connect(ui->MenuCetakDaftar, &QAction::triggered, this, &TFormMain::MenuCetakDaftarClick);
+    connect(ui->MenuItem2, &QAction::triggered, this, &TFormMain::MenuItem2Click);
+    connect(ui->MenuCetakBarcode, &QAction::triggered, this, &TFormMain::MenuCetakBarcodeClick);
+    connect(ui->MenuCetakBarcodeSampai, &QAction::triggered, this,
+            &TFormMain::MenuCetakBarcodeSampaiClick);
+    connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TFormMain::MenuCariClick);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TFormMain::MenuTambahAsetClick);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TFormMain::MenuCetakDaftarClick);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
+    connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate() {
+    ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
+    ui->edCari->clear();
+    fitKeterangan();
+}
+
+void TFormMain::FormResize() {
+    fitKeterangan();
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMain::fitKeterangan() {
+    QTableView *grid = ui->sgridData;
+    int others = 0;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        if (c != AsetGridModel::ColKeterangan)
+            others += grid->columnWidth(c); // a hidden column counts 0
+    const int width = this->width() - others - 28;
+    grid->setColumnWidth(AsetGridModel::ColKeterangan,
+                         width >= 0 ? width : grid->horizontalHeader()->defaultSectionSize());
+}
+
+void TFormMain::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window has painted, so an error box has a window to sit on.
+    QTimer::singleShot(0, this, &TFormMain::FormShow);
+}
+
+void TFormMain::FormShow() {
+    Dialogs::guarded(this, [&] {
+        dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        dmAset->DBCon.Open();
+        Baca_Aset(QString());
+        m_org = dmAset->ReadOrganisasi();
+        updateCaption();
+    });
+}
+
+void TFormMain::updateCaption() {
+    setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
+}
+
+void TFormMain::closeEvent(QCloseEvent *event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::FormClose() {
+    if (m_closed || !dmAset)
+        return;
+    m_closed = true;
+    Dialogs::guarded(this, [] { dmAset->CloseTable(); });
+}
+
+void TFormMain::MenuKeluarClick() {
+    close();
+}
+
+void TFormMain::MenuTentangProgramClick() {
+    const QStringList lines = {
+        QStringLiteral("KORVAT"),
+        QStringLiteral("Mengelola inventori aset dengan mudah."),
+        QString(),
+        QStringLiteral("Produk asli Indonesia."),
+        QStringLiteral("Pastikan anda menggunakan software asli bukan copy/bajakan demi "
+                       "kemandirian dan kemajuan Indonesia."),
+    };
+    Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
+}
+
+void TFormMain::MenuIdentitasClick() {
+    Dialogs::guarded(this, [&] {
+        OrgDetails details = dmAset->ReadOrganisasi();
+        if (!TFormIdentitas::edit(this, &details))
+            return;
+        dmAset->SaveOrganisasi(details);
+        m_org = details;
+        updateCaption();
+    });
+}
+
+SortBy TFormMain::sortChoice() const {
+    if (ui->MenuUrutUser->isChecked())
+        return SortBy::User;
+    if (ui->MenuUrutNoAset->isChecked())
+        return SortBy::NoAset;
+    if (ui->MenuUrutTglPembelian->isChecked())
+        return SortBy::TglPembelian;
+    if (ui->MenuUrutNamaBarang->isChecked())
+        return SortBy::NamaBarang;
+    if (ui->MenuUrutHargaBeli->isChecked())
+        return SortBy::Harga;
+    return SortBy::None;
+}
+
+void TFormMain::Baca_Aset(const QString &NOIDX) {
+    const AsetQuery query =
+        composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
+    dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
+
+    const AsetGridModel::LoadResult loaded = m_model->load(dmAset->quAset, NOIDX);
+    dmAset->quAset.Close(); // do not hold a read lock between commands
+
+    if (loaded.reselect >= 0)
+        setRow(loaded.reselect + 1);
+    else if (loaded.count > 0)
+        setRow(1);
+
+    m_panels[1]->setText(QString::number(loaded.count) + QStringLiteral(" aset"));
+    m_panels[3]->setText(Formats::nilai(loaded.nilai));
+
+    for (int k = 0; k < 5; ++k)
+        totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
+}
+
+void TFormMain::setRow(int row) {
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    QTableView *grid = ui->sgridData;
+    const int column =
+        grid->currentIndex().isValid() ? grid->currentIndex().column() : int(AsetGridModel::ColNo);
+    const QModelIndex index = m_model->index(row - 1, column);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+}
+
+int TFormMain::RowCount() const {
+    return m_model->rowCount() + 1;
+}
+
+int TFormMain::Row() const {
+    const QModelIndex current = ui->sgridData->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+QString TFormMain::Cells(int col, int row) const {
+    if (row == 0)
+        return AsetGridModel::headerText(col);
+    return m_model->cellText(row - 1, col);
+}
+
+QString TFormMain::StatusPanel(int index) const {
+    return index >= 0 && index < 5 ? m_panels[index]->text() : QString();
+}
+
+QLineEdit *TFormMain::totalField(int index) const {
+    QLineEdit *const totals[5] = {ui->edtotaldepresiasi1, ui->edtotaldepresiasi2,
+                                  ui->edtotaldepresiasi3, ui->edtotaldepresiasi4,
+                                  ui->edtotaldepresiasi5};
+    return totals[index - 1];
+}
+
+QString TFormMain::TotalDepresiasi(int index) const {
+    return index >= 1 && index <= 5 ? totalField(index)->text() : QString();
+}
+
+// Register commands.
+void TFormMain::MenuCariClick() {}
+void TFormMain::MenuTampilAsetTerhapusClick() {}
+void TFormMain::MenuUrutUserClick() {}
+void TFormMain::MenuUrutNoAsetClick() {}
+void TFormMain::MenuUrutTglPembelianClick() {}
+void TFormMain::MenuUrutNamaBarangClick() {}
+void TFormMain::MenuUrutHargaBeliClick() {}
+void TFormMain::MenuHapusDataClick() {}
+
+// Asset entry.
+void TFormMain::MenuTambahAsetClick() {}
+void TFormMain::MenuPerbaruiDataClick() {}
+void TFormMain::sgridDataDblClick() {}
+
+// Reports.
+void TFormMain::MenuCetakDaftarClick() {}
+void TFormMain::MenuItem2Click() {}
+
+// Labels.
+void TFormMain::MenuCetakBarcodeClick() {}
+void TFormMain::MenuCetakBarcodeSampaiClick() {}

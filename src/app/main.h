@@ -1,0 +1,93 @@
+#pragma once
+
+#include "asetgridmodel.h"
+#include "asetquery.h"
+#include "datamodule.h"
+#include "gridcells.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class TFormMain;
+}
+
+// The main window: the asset register with its menu, toolbar, grid and
+// status bar. The grid is the program's one in-memory copy of the list.
+class TFormMain : public QMainWindow, public GridCells {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // Reloads the grid from the database under the search text, the sort
+    // choice and the show-deleted switch, and makes the row with key NOIDX
+    // current when it is listed. A failing statement leaves the grid, the
+    // status bar and the totals as they were and throws.
+    void Baca_Aset(const QString &NOIDX);
+
+    // GridCells
+    int RowCount() const override;
+    int Row() const override;
+    QString Cells(int col, int row) const override;
+
+    // Text of status bar panel 0..4.
+    QString StatusPanel(int index) const;
+    // Text of the hidden depreciation total field 1..5.
+    QString TotalDepresiasi(int index) const;
+    OrgDetails organisasi() const { return m_org; }
+    // Makes a data row (1-based, as in Row()) current.
+    void setRow(int row);
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void MenuKeluarClick();
+    void MenuTentangProgramClick();
+    void MenuIdentitasClick();
+
+    void MenuCariClick();
+    void MenuTampilAsetTerhapusClick();
+    void MenuUrutUserClick();
+    void MenuUrutNoAsetClick();
+    void MenuUrutTglPembelianClick();
+    void MenuUrutNamaBarangClick();
+    void MenuUrutHargaBeliClick();
+    void MenuHapusDataClick();
+
+    void MenuTambahAsetClick();
+    void MenuPerbaruiDataClick();
+    void sgridDataDblClick();
+
+    void MenuCetakDaftarClick();
+    void MenuItem2Click();
+    void MenuCetakBarcodeClick();
+    void MenuCetakBarcodeSampaiClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    void fitKeterangan();
+    SortBy sortChoice() const;
+    void updateCaption();
+    QLineEdit *totalField(int index) const;
+
+    std::unique_ptr<Ui::TFormMain> ui;
+    AsetGridModel *m_model = nullptr;
+    QLabel *m_panels[5] = {};
+    OrgDetails m_org;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+extern TFormMain *FormMain;

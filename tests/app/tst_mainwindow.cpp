@@ -1,0 +1,278 @@
+#include "fixture.h"
+#include "main.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+// The register window on a database of its own, shown as the program shows it.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkFolder> work;
+    std::unique_ptr<DialogRecorder> dialogs;
+
+    QTableView *grid() const { return FormMain->findChild<QTableView *>("sgridData"); }
+    QAction *action(const char *name) const { return FormMain->findChild<QAction *>(name); }
+
+    void fillExample() {
+        auto raw = openRaw();
+        createAsetTable(raw);
+        addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1500000, "S1", "Ruang rapat", "1");
+        addRow(raw, 2, "Ani", "INV-2", QStringLiteral("2020-05-17"), "Meja", 2000000, "S2", "",
+               "1");
+        addRow(raw, 3, "Citra", "INV-3", 2458484.5, "Lemari", 700000, "S3", "", "0");
+        addRow(raw, 4, "Dodi", "INV-4", 43466.0, "Rak", 0, "S4", "", "2");
+    }
+
+    void start() {
+        dmAset = new TdmAset;
+        FormMain = new TFormMain;
+        FormMain->show();
+        QTRY_VERIFY(FormMain->windowTitle() != QStringLiteral("KORVAT") ||
+                    !dialogs->requests.empty());
+    }
+
+    QStringList row(int r) const {
+        QStringList cells;
+        for (int c = 0; c < 14; ++c)
+            cells << FormMain->Cells(c, r);
+        return cells;
+    }
+
+private slots:
+    void init() {
+        work = std::make_unique<WorkFolder>();
+        dialogs = std::make_unique<DialogRecorder>();
+    }
+
+    void cleanup() {
+        delete FormMain;
+        FormMain = nullptr;
+        delete dmAset;
+        dmAset = nullptr;
+        dialogs.reset();
+        work.reset();
+    }
+
+    void loadsActiveAssets() {
+        fillExample();
+        start();
+        QAbstractItemModelTester tester(grid()->model());
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT -  "));
+        QCOMPARE(FormMain->RowCount(), 3);
+        QCOMPARE(row(0).mid(0, 3), (QStringList{"NoIdx", "No.", "User"}));
+        QCOMPARE(row(1),
+                 (QStringList{"1", "1", "Budi", "INV-1", "01/01/2019", "Kursi", "1.500.000", "S1",
+                              "Ruang rapat", "1.200.000", "900.000", "600.000", "300.000", "0"}));
+        QCOMPARE(row(2).mid(0, 7),
+                 (QStringList{"2", "2", "Ani", "INV-2", "17/05/2020", "Meja", "2.000.000"}));
+        QCOMPARE(FormMain->StatusPanel(0), QStringLiteral("Total"));
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("2 aset"));
+        QCOMPARE(FormMain->StatusPanel(2), QStringLiteral("Nilai"));
+        QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("3.500.000"));
+        QStringList totals;
+        for (int k = 1; k <= 5; ++k)
+            totals << FormMain->TotalDepresiasi(k);
+        QCOMPARE(totals, (QStringList{"2.800.000", "2.100.000", "1.400.000", "700.000", "0"}));
+        QCOMPARE(FormMain->Row(), 1);
+        QVERIFY(grid()->isColumnHidden(0));
+        QCOMPARE(grid()->model()
+                         ->headerData(6, Qt::Horizontal, Qt::TextAlignmentRole)
+                         .value<Qt::Alignment>() &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
+    }
+
+    void deletedRowsWhenShown() {
+        fillExample();
+        start();
+        action("MenuTampilAsetTerhapus")->setChecked(true);
+        FormMain->Baca_Aset(QStringLiteral("4"));
+        QCOMPARE(FormMain->RowCount(), 5);
+        QCOMPARE(FormMain->Row(), 4);
+        QCOMPARE(row(3)[5], QStringLiteral("Lemari*"));
+        // A status other than "0" and "1" is deleted too; a NULL-free day count date.
+        QCOMPARE(row(4).mid(4, 3), (QStringList{"01/01/2019", "Rak*", ""}));
+        QCOMPARE(row(4).mid(9), (QStringList{"0", "0", "0", "0", "0"}));
+        const QModelIndex deleted = grid()->model()->index(2, 2);
+        QCOMPARE(deleted.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        QVERIFY(!grid()->model()->index(0, 2).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("4 aset"));
+        QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("3.360.000"));
+    }
+
+    void reselectByKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("current");
+        QTest::newRow("listed key") << "2" << 2;
+        QTest::newRow("hidden deleted key selects no row by key") << "3" << 1;
+        QTest::newRow("header text is no key") << "NoIdx" << 1;
+        QTest::newRow("key compared as text") << "02" << 1;
+    }
+    void reselectByKey() {
+        QFETCH(QString, key);
+        QFETCH(int, current);
+        fillExample();
+        start();
+        FormMain->Baca_Aset(key);
+        QCOMPARE(FormMain->Row(), current);
+    }
+
+    void emptyDatabase() {
+        start();
+        QVERIFY(QFile::exists(work->path()));
+        QCOMPARE(FormMain->RowCount(), 1);
+        QCOMPARE(FormMain->Row(), 0);
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("0 aset"));
+        QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("0"));
+        QCOMPARE(FormMain->TotalDepresiasi(5), QStringLiteral("0"));
+        QVERIFY(dialogs->requests.empty());
+    }
+
+    void captionShowsOrganisation() {
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            dm.SaveOrganisasi({QStringLiteral("PT Maju"), QStringLiteral("Jl. Merdeka 1"),
+                               QStringLiteral("Bagian Umum")});
+        }
+        start();
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT - PT Maju Jl. Merdeka 1"));
+        QCOMPARE(FormMain->organisasi().keterangan, QStringLiteral("Bagian Umum"));
+    }
+
+    void failingLoadKeepsGrid() {
+        fillExample();
+        start();
+        openRaw().exec("drop table aset");
+        Dialogs::guarded(FormMain, [] { FormMain->Baca_Aset(QString()); });
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("no such table")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(FormMain->RowCount(), 3);
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("2 aset"));
+        QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("2.800.000"));
+    }
+
+    void unreadableRowStopsLoad() {
+        fillExample();
+        auto raw = openRaw();
+        addRow(raw, 5, "Eko", "INV-5", QStringLiteral("bukan tanggal"), "Kipas", 1, "S5", "", "1");
+        start();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QVERIFY(dialogs->lastText().contains(QStringLiteral("bukan tanggal")));
+        // Rows before the bad one stay; the caption step did not run.
+        QCOMPARE(FormMain->RowCount(), 3);
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT"));
+        QCOMPARE(FormMain->StatusPanel(1), QString());
+    }
+
+    void foreignFileShowsErrorAndStaysUntouched() {
+        {
+            QFile f(work->path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        start();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT"));
+        QFile f(work->path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+    }
+
+    void remarksColumnFit() {
+        start();
+        QTableView *g = grid();
+        auto others = [g] {
+            int sum = 0;
+            for (int c = 0; c < 14; ++c)
+                if (c != 8)
+                    sum += g->columnWidth(c);
+            return sum;
+        };
+        FormMain->resize(1200, 548);
+        QTRY_COMPARE(FormMain->width(), 1200);
+        QCOMPARE(g->columnWidth(0), 0);
+        QCOMPARE(g->columnWidth(8), 1200 - others() - 28);
+
+        // Dragging a column wider leaves column 8 until the next resize.
+        const int before = g->columnWidth(8);
+        g->setColumnWidth(2, 130);
+        QCOMPARE(g->columnWidth(8), before);
+        FormMain->resize(1300, 548);
+        QTRY_COMPARE(FormMain->width(), 1300);
+        QCOMPARE(g->columnWidth(8), 1300 - others() - 28);
+
+        FormMain->resize(300, 548); // the fit goes below zero
+        QTRY_VERIFY(FormMain->width() < 1300);
+        QCOMPARE(g->columnWidth(8), g->horizontalHeader()->defaultSectionSize());
+    }
+
+    void closeClosesDatabase() {
+        start();
+        QVERIFY(dmAset->DBCon.Connected());
+        action("MenuKeluar")->trigger();
+        QVERIFY(!dmAset->DBCon.Connected());
+        QVERIFY(!FormMain->isVisible());
+    }
+
+    void aboutBox() {
+        start();
+        action("MenuTentangProgram")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        const Dialogs::Request &r = dialogs->requests[0];
+        QCOMPARE(r.kind, Dialogs::Kind::Information);
+        QCOMPARE(r.caption, QStringLiteral("Informasi"));
+        const QStringList lines = r.text.split(QRegularExpression(QStringLiteral("\r?\n")));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("KORVAT"));
+        QCOMPARE(lines[1], QStringLiteral("Mengelola inventori aset dengan mudah."));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(lines[3], QStringLiteral("Produk asli Indonesia."));
+        QVERIFY(lines[4].startsWith(QStringLiteral("Pastikan anda menggunakan software asli")));
+    }
+
+    void menuAndToolbarNames() {
+        start();
+        const char *actions[] = {"MenuCari",
+                                 "MenuTampilAsetTerhapus",
+                                 "MenuUrutUser",
+                                 "MenuUrutNoAset",
+                                 "MenuUrutTglPembelian",
+                                 "MenuUrutNamaBarang",
+                                 "MenuUrutHargaBeli",
+                                 "MenuTambahAset",
+                                 "MenuPerbaruiData",
+                                 "MenuHapusData",
+                                 "MenuKeluar",
+                                 "MenuCetakDaftar",
+                                 "MenuItem2",
+                                 "MenuCetakBarcode",
+                                 "MenuCetakBarcodeSampai",
+                                 "MenuTentangProgram"};
+        for (const char *name : actions) {
+            QAction *a = action(name);
+            QVERIFY2(a, name);
+            QVERIFY2(!a->isChecked(), name);
+            QVERIFY2(a->shortcut().isEmpty(), name);
+        }
+        for (const char *name :
+             {"edCari", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
+              "edtotaldepresiasi1", "edtotaldepresiasi5", "StatusBar1", "PanelToolbar"})
+            QVERIFY2(FormMain->findChild<QWidget *>(name), name);
+        QVERIFY(!FormMain->findChild<QWidget *>("edtotaldepresiasi1")->isVisible());
+        QCOMPARE(FormMain->findChild<QLineEdit *>("edCari")->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
