@@ -1,11 +1,11 @@
 #pragma once
 
+#include "rawprintbackend.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-
-class RawPrintBackend;
 
 // The program's printer object for raw jobs (barcode labels). Report printing
 // has its own printer and shares none of this state; it only tells this object
