@@ -10,7 +10,10 @@ namespace Ui {
 class TFormCetBar;
 }
 
-// The label dialog "Cetak Barcode".
+// The label dialog "Cetak Barcode": prints one raw ESC/POS job per grid row of
+// a run through the shared raw printer (rawprinter.h), reading symbology,
+// height, width, spacing and title afresh for every label. Its settings stay
+// as the user left them from one opening to the next.
 class TFormCetBar : public QDialog
 {
     Q_OBJECT
@@ -22,12 +25,42 @@ public:
     // The grid whose rows the label runs print.
     void setGrid(const GridCells *grid);
 
-    // Fill the dialog for the selected asset; false when there is nothing to print.
+    // Fills the dialog for the selected asset alone; false when the grid has
+    // no data row.
     bool prepareSingle();
-    // Ask for the label count and fill the dialog for the run; false when it stops.
+    // Asks for the label count and fills the dialog for a run from the
+    // selected asset down; false when the grid has no data row, the answer is
+    // not a positive whole number, or the run would pass the last row (after
+    // a warning).
     bool prepareRun();
 
+    // Hands the bytes to the open job as one write.
+    void PrintRawString(const QByteArray &S);
+    // Sends the barcode block of one code; opens no job.
+    void PrintBarcodeCommand(const QString &Tipe, const QString &Kode, const QString &Tinggi,
+                             const QString &Lebar);
+    // Prints one label as one job named "CetBar", title from edJudul1 and
+    // spacing from edSpasi (an empty edSpasi becomes "0"). Throws
+    // std::runtime_error when the spooler refuses or a number is not whole;
+    // an opened job is closed all the same, with what was written so far.
+    void PrintBarcodeStart(const QString &Tipe, const QString &Kode, const QString &Tinggi,
+                           const QString &Lebar);
+
+    // The typing filter of the height, width and spacing fields: Backspace,
+    // Tab and digits pass, any other character becomes 0 (discarded).
+    void edtinggiKeyPress(QChar &Key);
+
+public slots:
+    // Prints the run; an error ends it at the failing label and is reported.
+    void bbtnCetakUrutClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void showCode2(bool shown);
+
     std::unique_ptr<Ui::TFormCetBar> ui;
     const GridCells *m_grid = nullptr;
 };
