@@ -1,0 +1,144 @@
+// Times the asset list load of the main window against a bare SQLite scan of
+// the same statement, and the memory the loaded rows take.
+//   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
+#include "asetquery.h"
+#include "datamodule.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+long rssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void fill(int rows)
+{
+    QFile::remove(QStringLiteral("dataast.sdb"));
+    SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
+            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
+            "status VARCHAR)");
+    SQLite::Transaction trx(db);
+    SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
+    const char *users[] = {"Bagian Umum", "Keuangan", "Gudang Pusat", "Direksi", "Teknik"};
+    const char *items[] = {"Kursi Kantor", "Meja Rapat", "Laptop", "Printer Laser", "Lemari Arsip"};
+    for (int i = 1; i <= rows; ++i) {
+        st.bind(1, i);
+        st.bind(2, users[i % 5]);
+        st.bind(3, QStringLiteral("INV-%1").arg(i, 6, 10, QLatin1Char('0')).toStdString());
+        st.bind(4, 2458484.5 + i % 2000);
+        st.bind(5, std::string(items[i % 5]) + " " + std::to_string(i % 97));
+        st.bind(6, 150000.0 * (1 + i % 40));
+        st.bind(7, "SN" + std::to_string(1000000 + i));
+        st.bind(8, i % 3 ? "Ruang " + std::to_string(i % 50) : std::string());
+        st.bind(9, i % 10 ? "1" : "0");
+        st.exec();
+        st.reset();
+    }
+    trx.commit();
+}
+
+// Steps the statement and reads every column as the loader needs it.
+double bareScan(const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2("dataast.sdb", &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    size_t bytes = 0;
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c : {0, 1, 2, 4, 6, 7, 8}) {
+            const unsigned char *s = sqlite3_column_text(stmt, c);
+            bytes += s ? size_t(sqlite3_column_bytes(stmt, c)) : 0;
+        }
+        sum += sqlite3_column_double(stmt, 3) + sqlite3_column_double(stmt, 5);
+    }
+    sqlite3_finalize(stmt);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    if (bytes == 0 && sum < 0)
+        std::puts("");
+    return ms;
+}
+
+double best(int runs, const std::function<double()> &f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(f());
+    return *std::min_element(times.begin(), times.end());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {10000, 100000};
+
+    std::printf("%8s %12s %12s %7s %14s\n", "rows", "bare ms", "Baca_Aset ms", "ratio",
+                "rows RSS MB");
+    for (int rows : sizes) {
+        fill(rows);
+        dmAset = new TdmAset;
+        FormMain = new TFormMain;
+        FormMain->resize(940, 548);
+        FormMain->show();
+        QApplication::processEvents();
+        dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        dmAset->DBCon.Open();
+        const long emptyKb = rssKb();
+
+        const QString sql = composeAsetQuery({}, SortBy::None, true).sql;
+        const double bare = best(5, [&] { return bareScan(sql); });
+        const double load = best(5, [&] {
+            QElapsedTimer t;
+            t.start();
+            FormMain->Baca_Aset(QString());
+            QApplication::processEvents(); // the view lays out and paints
+            return t.nsecsElapsed() / 1e6;
+        });
+        const long loadedKb = rssKb();
+        std::printf("%8d %12.1f %12.1f %7.2f %14.1f\n", rows, bare, load, load / bare,
+                    (loadedKb - emptyKb) / 1024.0);
+        std::fflush(stdout);
+        delete FormMain;
+        FormMain = nullptr;
+        delete dmAset;
+        dmAset = nullptr;
+    }
+    return 0;
+}
