@@ -7,15 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-struct SpoolerBackend::Job
-{
+struct SpoolerBackend::Job {
     QByteArray queue;
     int id = 0;
 };
 
 namespace {
-[[noreturn]] void refused(const QString &what)
-{
+[[noreturn]] void refused(const QString &what) {
     throw std::runtime_error(
         (what + QStringLiteral(": ") + QString::fromUtf8(cupsLastErrorString())).toStdString());
 }
@@ -23,22 +21,20 @@ namespace {
 
 SpoolerBackend::SpoolerBackend() = default;
 
-SpoolerBackend::~SpoolerBackend()
-{
+SpoolerBackend::~SpoolerBackend() {
     if (m_job)
         cupsCancelJob2(CUPS_HTTP_DEFAULT, m_job->queue.constData(), m_job->id, 0);
 }
 
-void SpoolerBackend::startJob(const QString &printer, const QString &title)
-{
+void SpoolerBackend::startJob(const QString &printer, const QString &title) {
     if (m_job)
         throw std::logic_error("SpoolerBackend::startJob while a job is open");
 
     // A null name gives the user's default: LPDEST, PRINTER, lpoptions, then
     // the server's default.
     const QByteArray wanted = printer.toUtf8();
-    cups_dest_t *dest =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : wanted.constData(), nullptr);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT,
+                                         printer.isEmpty() ? nullptr : wanted.constData(), nullptr);
     if (!dest) {
         if (printer.isEmpty())
             refused(QStringLiteral("Printer bawaan tidak ditemukan"));
@@ -48,23 +44,23 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title)
     cupsFreeDests(1, dest);
 
     const QByteArray docName = title.toUtf8();
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), docName.constData(), 0, nullptr);
+    const int id =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), docName.constData(), 0, nullptr);
     if (id == 0)
-        refused(QStringLiteral("Printer \"%1\" menolak pekerjaan cetak").arg(QString::fromUtf8(queue)));
+        refused(
+            QStringLiteral("Printer \"%1\" menolak pekerjaan cetak").arg(QString::fromUtf8(queue)));
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), id, docName.constData(),
                           CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         const std::string reason = cupsLastErrorString();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), id, 0);
-        throw std::runtime_error(
-            QStringLiteral("Printer \"%1\" menolak dokumen cetak: %2")
-                .arg(QString::fromUtf8(queue), QString::fromStdString(reason))
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Printer \"%1\" menolak dokumen cetak: %2")
+                                     .arg(QString::fromUtf8(queue), QString::fromStdString(reason))
+                                     .toStdString());
     }
     m_job = std::make_unique<Job>(Job{queue, id});
 }
 
-void SpoolerBackend::write(const QByteArray &data)
-{
+void SpoolerBackend::write(const QByteArray &data) {
     if (!m_job)
         throw std::logic_error("SpoolerBackend::write without an open job");
     // The document goes out chunked; an empty chunk would end it early.
@@ -75,12 +71,12 @@ void SpoolerBackend::write(const QByteArray &data)
         refused(QStringLiteral("Data tidak dapat dikirim ke printer"));
 }
 
-void SpoolerBackend::finishJob()
-{
+void SpoolerBackend::finishJob() {
     if (!m_job)
         throw std::logic_error("SpoolerBackend::finishJob without an open job");
     const std::unique_ptr<Job> job = std::move(m_job);
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, job->queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, job->queue.constData()) >
+        IPP_STATUS_OK_EVENTS_COMPLETE)
         refused(QStringLiteral("Pekerjaan cetak tidak dapat diselesaikan"));
 }
 

@@ -8,33 +8,29 @@
 #include <stdexcept>
 #include <string>
 
-struct SpoolerBackend::Job
-{
+struct SpoolerBackend::Job {
     HANDLE printer = nullptr;
 };
 
 namespace {
 // The text of GetLastError(), read before anything else can change it.
-QString systemMessage()
-{
+QString systemMessage() {
     const DWORD code = GetLastError();
     wchar_t *buffer = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    const QString text = buffer ? QString::fromWCharArray(buffer).trimmed()
-                                : QStringLiteral("kode %1").arg(code);
+    const QString text =
+        buffer ? QString::fromWCharArray(buffer).trimmed() : QStringLiteral("kode %1").arg(code);
     LocalFree(buffer);
     return text;
 }
 
-[[noreturn]] void refused(const QString &what, const QString &reason)
-{
+[[noreturn]] void refused(const QString &what, const QString &reason) {
     throw std::runtime_error((what + QStringLiteral(": ") + reason).toStdString());
 }
 
-std::wstring defaultPrinter()
-{
+std::wstring defaultPrinter() {
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
     if (size == 0)
@@ -49,24 +45,23 @@ std::wstring defaultPrinter()
 
 SpoolerBackend::SpoolerBackend() = default;
 
-SpoolerBackend::~SpoolerBackend()
-{
+SpoolerBackend::~SpoolerBackend() {
     if (m_job) {
         EndDocPrinter(m_job->printer);
         ClosePrinter(m_job->printer);
     }
 }
 
-void SpoolerBackend::startJob(const QString &printer, const QString &title)
-{
+void SpoolerBackend::startJob(const QString &printer, const QString &title) {
     if (m_job)
         throw std::logic_error("SpoolerBackend::startJob while a job is open");
 
     std::wstring name = printer.isEmpty() ? defaultPrinter() : printer.toStdWString();
     HANDLE handle = nullptr;
     if (!OpenPrinterW(name.data(), &handle, nullptr))
-        refused(QStringLiteral("Printer \"%1\" tidak dapat dibuka").arg(QString::fromStdWString(name)),
-                systemMessage());
+        refused(
+            QStringLiteral("Printer \"%1\" tidak dapat dibuka").arg(QString::fromStdWString(name)),
+            systemMessage());
 
     std::wstring docName = title.toStdWString();
     wchar_t dataType[] = L"RAW";
@@ -84,8 +79,7 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title)
     m_job = std::make_unique<Job>(Job{handle});
 }
 
-void SpoolerBackend::write(const QByteArray &data)
-{
+void SpoolerBackend::write(const QByteArray &data) {
     if (!m_job)
         throw std::logic_error("SpoolerBackend::write without an open job");
     if (data.isEmpty())
@@ -99,8 +93,7 @@ void SpoolerBackend::write(const QByteArray &data)
                 QStringLiteral("hanya %1 dari %2 byte terkirim").arg(written).arg(data.size()));
 }
 
-void SpoolerBackend::finishJob()
-{
+void SpoolerBackend::finishJob() {
     if (!m_job)
         throw std::logic_error("SpoolerBackend::finishJob without an open job");
     const std::unique_ptr<Job> job = std::move(m_job);

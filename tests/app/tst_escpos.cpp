@@ -6,8 +6,7 @@
 
 namespace {
 // Writes as hex, one entry per write, so a mismatch shows which write differs.
-QStringList hex(const QList<QByteArray> &writes)
-{
+QStringList hex(const QList<QByteArray> &writes) {
     QStringList out;
     for (const QByteArray &w : writes)
         out << QString::fromLatin1(w.toHex(' '));
@@ -23,8 +22,7 @@ const QString kCrLf = QStringLiteral("0d 0a");
 const QString kCode = QStringLiteral("31 30 30 30 31 30"); // "100010"
 } // namespace
 
-class TestEscPos : public QObject
-{
+class TestEscPos : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,8 +34,8 @@ private slots:
     void partialLabel();
 };
 
-void TestEscPos::label_data()
-{
+void TestEscPos::label_data() {
+    // clang-format off
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<QString>("code");
@@ -111,10 +109,10 @@ void TestEscPos::label_data()
     QTest::newRow("code the symbology cannot encode is sent unchanged")
         << "" << "ean13" << "ab" << "80" << "0" << "1"
         << QStringList{kCentre, "1d 68 50", kHri, "1d 6b 02", "61 62", kNul, kLf, kLeft};
+    // clang-format on
 }
 
-void TestEscPos::label()
-{
+void TestEscPos::label() {
     QFETCH(QString, title);
     QFETCH(QString, symbology);
     QFETCH(QString, code);
@@ -126,23 +124,21 @@ void TestEscPos::label()
     QCOMPARE(hex(EscPos::label(title, symbology, code, height, width, spacing)), writes);
 }
 
-void TestEscPos::workedExampleSize()
-{
+void TestEscPos::workedExampleSize() {
     const QList<QByteArray> writes =
         EscPos::label("Kursi Kantor", "code39", "100010", "80", "80", "1");
     QCOMPARE(writes.size(), 12);
     QCOMPARE(writes.join().size(), 46);
 }
 
-void TestEscPos::manySpacingLines()
-{
+void TestEscPos::manySpacingLines() {
     const QList<QByteArray> writes = EscPos::label("", "code39", "", "80", "80", "999");
     QCOMPARE(writes.size(), 999);
     QCOMPARE(writes.join(), QByteArray("\r\n").repeated(999));
 }
 
-void TestEscPos::partialLabel_data()
-{
+void TestEscPos::partialLabel_data() {
+    // clang-format off
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("spacing");
@@ -163,10 +159,10 @@ void TestEscPos::partialLabel_data()
         << "80" << "80" << "1.5" << "Spasi"
         << (title + QStringList{kCentre, "1d 68 50", "1d 77 50", kHri, "1d 6b 04", kCode, kNul,
                                 kLf, kLeft});
+    // clang-format on
 }
 
-void TestEscPos::partialLabel()
-{
+void TestEscPos::partialLabel() {
     QFETCH(QString, height);
     QFETCH(QString, width);
     QFETCH(QString, spacing);

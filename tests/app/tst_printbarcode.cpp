@@ -14,23 +14,20 @@
 #include <memory>
 
 namespace {
-struct Asset
-{
+struct Asset {
     QString kode;
     QString nama;
 };
 
 // Rows 1.. are the assets; row 0 is the header.
-class FakeGrid : public GridCells
-{
+class FakeGrid : public GridCells {
 public:
     QList<Asset> assets;
     int current = 1;
 
     int RowCount() const override { return int(assets.size()) + 1; }
     int Row() const override { return current; }
-    QString Cells(int col, int row) const override
-    {
+    QString Cells(int col, int row) const override {
         if (row < 1 || row > assets.size())
             return {};
         if (col == 3)
@@ -41,14 +38,12 @@ public:
     }
 };
 
-QList<Asset> threeAssets()
-{
+QList<Asset> threeAssets() {
     return {{"100010", "Kursi Kantor"}, {"100011", "Meja Rapat*"}, {"100012", "Lemari"}};
 }
 } // namespace
 
-class TestPrintBarcode : public QObject
-{
+class TestPrintBarcode : public QObject {
     Q_OBJECT
 
 private slots:
@@ -90,8 +85,7 @@ private:
     Dialogs::Reply inputReply;
 };
 
-void TestPrintBarcode::init()
-{
+void TestPrintBarcode::init() {
     form = std::make_unique<TFormCetBar>();
     grid = FakeGrid();
     grid.assets = threeAssets();
@@ -109,15 +103,14 @@ void TestPrintBarcode::init()
     });
 }
 
-void TestPrintBarcode::cleanup()
-{
+void TestPrintBarcode::cleanup() {
     Dialogs::setResponder({});
     Printer().setBackend(nullptr);
     form.reset();
 }
 
-void TestPrintBarcode::layout_data()
-{
+void TestPrintBarcode::layout_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
@@ -129,10 +122,10 @@ void TestPrintBarcode::layout_data()
     QTest::newRow("edLebar") << "edLebar" << QRect(67, 104, 104, 23) << "80" << 3;
     QTest::newRow("edSpasi") << "edSpasi" << QRect(67, 128, 104, 23) << "1" << 3;
     QTest::newRow("edJudul1") << "edJudul1" << QRect(67, 152, 237, 23) << "SORANE SOFTWARE" << 35;
+    // clang-format on
 }
 
-void TestPrintBarcode::layout()
-{
+void TestPrintBarcode::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
@@ -145,8 +138,7 @@ void TestPrintBarcode::layout()
     QCOMPARE(e->maxLength(), maxLength);
 }
 
-void TestPrintBarcode::dialogFrame()
-{
+void TestPrintBarcode::dialogFrame() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Cetak Barcode"));
     QCOMPARE(form->minimumSize(), QSize(330, 269));
     QCOMPARE(form->maximumSize(), QSize(330, 269));
@@ -172,8 +164,7 @@ void TestPrintBarcode::dialogFrame()
     QCOMPARE(edit("edRecGrid")->text(), QStringLiteral("edRecGrid"));
 }
 
-void TestPrintBarcode::noDataRows()
-{
+void TestPrintBarcode::noDataRows() {
     grid.assets.clear();
     grid.current = 0;
     QVERIFY(!form->prepareSingle());
@@ -182,8 +173,7 @@ void TestPrintBarcode::noDataRows()
     QCOMPARE(edit("edkode")->text(), QStringLiteral("100010"));
 }
 
-void TestPrintBarcode::singleLabel()
-{
+void TestPrintBarcode::singleLabel() {
     grid.current = 2;
     QVERIFY(form->prepareSingle());
     QCOMPARE(edit("edkode")->text(), QStringLiteral("100011"));
@@ -205,8 +195,8 @@ void TestPrintBarcode::singleLabel()
     QVERIFY(!Printer().printing());
 }
 
-void TestPrintBarcode::countBox_data()
-{
+void TestPrintBarcode::countBox_data() {
+    // clang-format off
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("answer");
@@ -228,10 +218,10 @@ void TestPrintBarcode::countBox_data()
     QTest::newRow("zero") << 1 << true << "0" << false << false << "" << "";
     QTest::newRow("negative") << 1 << true << "-2" << false << false << "" << "";
     QTest::newRow("empty") << 1 << true << "" << false << false << "" << "";
+    // clang-format on
 }
 
-void TestPrintBarcode::countBox()
-{
+void TestPrintBarcode::countBox() {
     QFETCH(int, current);
     QFETCH(bool, ok);
     QFETCH(QString, answer);
@@ -275,8 +265,7 @@ void TestPrintBarcode::countBox()
     }
 }
 
-void TestPrintBarcode::run()
-{
+void TestPrintBarcode::run() {
     grid.assets << Asset{"100013", "Rak"};
     grid.current = 2;
     inputReply = Dialogs::Reply{true, "3"};
@@ -300,8 +289,7 @@ void TestPrintBarcode::run()
     QCOMPARE(boxes.size(), 1); // the count box only
 }
 
-void TestPrintBarcode::workedExampleThroughDialog()
-{
+void TestPrintBarcode::workedExampleThroughDialog() {
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
     QCOMPARE(capture->jobs.size(), 1);
@@ -311,8 +299,8 @@ void TestPrintBarcode::workedExampleThroughDialog()
                                  "1b6101 1d6850 1d7750 1d4832 1d6b04 313030303130 00 0a 1b6100"));
 }
 
-void TestPrintBarcode::titleSource_data()
-{
+void TestPrintBarcode::titleSource_data() {
+    // clang-format off
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("nama");
@@ -325,10 +313,10 @@ void TestPrintBarcode::titleSource_data()
     QTest::newRow("box cleared keeps the typed title") << false << "Milik Kantor" << "Lemari"
                                                        << "Milik Kantor";
     QTest::newRow("box cleared and title emptied") << false << "" << "Lemari" << "";
+    // clang-format on
 }
 
-void TestPrintBarcode::titleSource()
-{
+void TestPrintBarcode::titleSource() {
     QFETCH(bool, automatic);
     QFETCH(QString, typed);
     QFETCH(QString, nama);
@@ -346,17 +334,17 @@ void TestPrintBarcode::titleSource()
         QCOMPARE(capture->jobs[0].writes.constFirst(), QByteArray("\x1b\x61\x01\x1d\x68", 3));
 }
 
-void TestPrintBarcode::symbology_data()
-{
+void TestPrintBarcode::symbology_data() {
+    // clang-format off
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("gsk");
 
     QTest::newRow("Code 39") << 0 << QByteArray("\x1d\x6b\x04");
     QTest::newRow("EAN13") << 1 << QByteArray("\x1d\x6b\x02");
+    // clang-format on
 }
 
-void TestPrintBarcode::symbology()
-{
+void TestPrintBarcode::symbology() {
     QFETCH(int, item);
     QFETCH(QByteArray, gsk);
 
@@ -370,8 +358,7 @@ void TestPrintBarcode::symbology()
     QCOMPARE(w.value(at + 1), QByteArray("100010"));
 }
 
-void TestPrintBarcode::emptySpacingBecomesZero()
-{
+void TestPrintBarcode::emptySpacingBecomesZero() {
     edit("edSpasi")->clear();
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
@@ -379,8 +366,8 @@ void TestPrintBarcode::emptySpacingBecomesZero()
     QCOMPARE(capture->jobs[0].writes.constLast(), QByteArray("\x1b\x61\x00", 3));
 }
 
-void TestPrintBarcode::runStopsAtFailingLabel_data()
-{
+void TestPrintBarcode::runStopsAtFailingLabel_data() {
+    // clang-format off
     QTest::addColumn<QString>("height");
     QTest::addColumn<int>("refuseFrom");
     QTest::addColumn<int>("jobs");
@@ -393,10 +380,10 @@ void TestPrintBarcode::runStopsAtFailingLabel_data()
         << "80" << 1 << 1 << 2 << "Printer menolak pekerjaan cetak: tiruan";
     QTest::newRow("spooler refuses the first job")
         << "80" << 0 << 0 << 1 << "Printer menolak pekerjaan cetak: tiruan";
+    // clang-format on
 }
 
-void TestPrintBarcode::runStopsAtFailingLabel()
-{
+void TestPrintBarcode::runStopsAtFailingLabel() {
     QFETCH(QString, height);
     QFETCH(int, refuseFrom);
     QFETCH(int, jobs);
@@ -427,8 +414,7 @@ void TestPrintBarcode::runStopsAtFailingLabel()
     QCOMPARE(edit("edJudul1")->text(), grid.Cells(5, failingRow));
 }
 
-void TestPrintBarcode::settingsKept()
-{
+void TestPrintBarcode::settingsKept() {
     QVERIFY(form->prepareSingle());
     tipe()->setCurrentIndex(1);
     edit("edtinggi")->setText("120");
@@ -455,8 +441,7 @@ void TestPrintBarcode::settingsKept()
     QVERIFY(edit("edkode2")->isHidden());
 }
 
-void TestPrintBarcode::longTextsShownWhole()
-{
+void TestPrintBarcode::longTextsShownWhole() {
     const QString kode = QStringLiteral("ASET-2024-000000000123");
     const QString nama = QStringLiteral("Lemari arsip besi empat laci warna abu-abu tua");
     grid.assets[0] = {kode, nama};
@@ -472,8 +457,8 @@ void TestPrintBarcode::longTextsShownWhole()
     QCOMPARE(edit("edJudul1")->maxLength(), 35);
 }
 
-void TestPrintBarcode::keyFilter_data()
-{
+void TestPrintBarcode::keyFilter_data() {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("passes");
 
@@ -487,10 +472,10 @@ void TestPrintBarcode::keyFilter_data()
     QTest::newRow("enter") << 13 << false;
     QTest::newRow("escape") << 27 << false;
     QTest::newRow("arabic-indic digit") << 0x0661 << false;
+    // clang-format on
 }
 
-void TestPrintBarcode::keyFilter()
-{
+void TestPrintBarcode::keyFilter() {
     QFETCH(int, key);
     QFETCH(bool, passes);
 
@@ -499,8 +484,8 @@ void TestPrintBarcode::keyFilter()
     QCOMPARE(c, passes ? QChar(key) : QChar(0));
 }
 
-void TestPrintBarcode::typing_data()
-{
+void TestPrintBarcode::typing_data() {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
 
@@ -509,10 +494,10 @@ void TestPrintBarcode::typing_data()
     QTest::newRow("three digits at most") << "12345" << "123";
     QTest::newRow("backspace edits") << "12\b7" << "17";
     QTest::newRow("only letters") << "abc" << "";
+    // clang-format on
 }
 
-void TestPrintBarcode::typing()
-{
+void TestPrintBarcode::typing() {
     QFETCH(QString, typed);
     QFETCH(QString, text);
 

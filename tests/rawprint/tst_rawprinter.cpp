@@ -8,19 +8,16 @@
 
 namespace {
 // A spooler that takes the job but fails to close it.
-class FailingFinish : public CaptureBackend
-{
+class FailingFinish : public CaptureBackend {
 public:
-    void finishJob() override
-    {
+    void finishJob() override {
         CaptureBackend::finishJob();
         throw std::runtime_error("Pekerjaan cetak tidak dapat diselesaikan: tiruan");
     }
 };
 } // namespace
 
-class TestRawPrinter : public QObject
-{
+class TestRawPrinter : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,8 +27,7 @@ private slots:
     void closedAfterFailingFinish();
 };
 
-void TestRawPrinter::job()
-{
+void TestRawPrinter::job() {
     RawPrinter printer;
     auto owned = std::make_unique<CaptureBackend>();
     CaptureBackend *capture = owned.get();
@@ -53,8 +49,8 @@ void TestRawPrinter::job()
     QCOMPARE(capture->jobs.size(), 2);
     QCOMPARE(capture->jobs[0].printer, QString()); // the system default
     QCOMPARE(capture->jobs[0].title, QStringLiteral("CetBar"));
-    QCOMPARE(capture->jobs[0].writes, (QList<QByteArray>{QByteArray("\x1b\x61\x01", 3),
-                                                         QByteArray(1, '\0')}));
+    QCOMPARE(capture->jobs[0].writes,
+             (QList<QByteArray>{QByteArray("\x1b\x61\x01", 3), QByteArray(1, '\0')}));
     QVERIFY(capture->jobs[0].finished);
     QCOMPARE(capture->jobs[1].printer, QStringLiteral("Gudang"));
     QVERIFY(capture->jobs[1].writes.isEmpty());
@@ -62,8 +58,8 @@ void TestRawPrinter::job()
     QVERIFY(printer.rawMode());
 }
 
-void TestRawPrinter::refusals_data()
-{
+void TestRawPrinter::refusals_data() {
+    // clang-format off
     QTest::addColumn<bool>("rawMode");
     QTest::addColumn<bool>("spoolerRefuses");
     QTest::addColumn<QString>("step");
@@ -77,10 +73,10 @@ void TestRawPrinter::refusals_data()
         << true << false << "write" << "Tidak ada pekerjaan cetak yang terbuka.";
     QTest::newRow("end without a job")
         << true << false << "end" << "Tidak ada pekerjaan cetak yang terbuka.";
+    // clang-format on
 }
 
-void TestRawPrinter::refusals()
-{
+void TestRawPrinter::refusals() {
     QFETCH(bool, rawMode);
     QFETCH(bool, spoolerRefuses);
     QFETCH(QString, step);
@@ -108,8 +104,7 @@ void TestRawPrinter::refusals()
     QVERIFY(capture->jobs.isEmpty());
 }
 
-void TestRawPrinter::closedAfterFailingFinish()
-{
+void TestRawPrinter::closedAfterFailingFinish() {
     RawPrinter printer;
     printer.setBackend(std::make_unique<FailingFinish>());
     printer.setRawMode(true);
