@@ -20,8 +20,8 @@ QString systemMessage() {
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    const QString text =
-        buffer ? QString::fromWCharArray(buffer).trimmed() : QStringLiteral("kode %1").arg(code);
+    const QString text = buffer ? QString::fromWCharArray(buffer).trimmed()
+                                : QStringLiteral("kode %1").arg(qulonglong(code));
     LocalFree(buffer);
     return text;
 }
@@ -90,14 +90,16 @@ void SpoolerBackend::write(const QByteArray &data) {
         refused(QStringLiteral("Data tidak dapat dikirim ke printer"), systemMessage());
     if (written != DWORD(data.size()))
         refused(QStringLiteral("Data tidak dapat dikirim ke printer"),
-                QStringLiteral("hanya %1 dari %2 byte terkirim").arg(written).arg(data.size()));
+                QStringLiteral("hanya %1 dari %2 byte terkirim")
+                    .arg(qulonglong(written))
+                    .arg(data.size()));
 }
 
 void SpoolerBackend::finishJob() {
     if (!m_job)
         throw std::logic_error("SpoolerBackend::finishJob without an open job");
     const std::unique_ptr<Job> job = std::move(m_job);
-    const bool ended = EndDocPrinter(job->printer);
+    const bool ended = EndDocPrinter(job->printer) != FALSE;
     const QString reason = ended ? QString() : systemMessage();
     ClosePrinter(job->printer);
     if (!ended)
