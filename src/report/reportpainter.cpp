@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double PadX = 0.6; // mm between a frame and its text
+constexpr double PadX = 0.8; // mm between a frame and its text
 constexpr double PadY = 0.2;
 constexpr double MinFontSize = 4;
 
