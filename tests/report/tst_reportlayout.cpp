@@ -1,0 +1,257 @@
+#include "recordingdevice.h"
+#include "report.h"
+#include "reportdatasource.h"
+#include "reportfeed.h"
+#include "reportoutput.h"
+#include "reportpainter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// 80 x 80 mm of room: page 1 holds 6 rows (10 + 5 + 5 of title, column header
+// and footer), later pages 6 rows with 5 mm to spare (page header 5).
+const char *const SmallTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<korvat-report version="1">
+ <page name="P" paper="custom" width="100" height="100" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
+  <band type="report-title" height="10"><text name="judul" width="80" height="10">Judul</text></band>
+  <band type="page-header" height="5" first-page="no"><text name="kepala" width="80" height="5">lanjutan</text></band>
+  <band type="column-header" height="5"><text name="kolom" width="40" height="5">No. Aset</text></band>
+  <band type="master-data" height="10">
+   <text name="isi" width="40" height="10">[nourut]. [NoAset]</text>
+   <text name="baris" x="40" width="40" height="10">[LINE#] [tidak ada]</text>
+  </band>
+  <band type="report-summary" height="15"><text name="total" width="80" height="15">Total [nourut]</text></band>
+  <band type="page-footer" height="5"><text name="kaki" width="80" height="5">Halaman [PAGE#] dari [TOTALPAGES], [DATE]</text></band>
+ </page>
+</korvat-report>
+)";
+
+QList<const ReportItem *> named(const PreparedPage &page, const QString &name)
+{
+    QList<const ReportItem *> out;
+    for (const ReportItem &item : page.items)
+        if (item.name == name)
+            out << &item;
+    return out;
+}
+} // namespace
+
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pagination_data();
+    void pagination();
+    void dumpOfSmallReport();
+    void checkEofEndsDataEarly();
+    void preparedReportKeepsItsOwnCopy();
+    void saveAndLoadKeepPages();
+    void pdfExportHoldsEveryRow();
+    void bandsThatCannotFitAreRefused();
+
+private:
+    PreparedReport prepare(int records);
+
+    QTemporaryDir m_dir;
+    ReportFeed m_feed{{{QStringLiteral("nourut"), 5}, {QStringLiteral("noaset"), 25}}};
+    ReportDataSource m_source;
+    Report m_report;
+};
+
+void TestReportLayout::initTestCase()
+{
+    QFile f(m_dir.filePath("small.lrf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(SmallTemplate);
+    f.close();
+    m_feed.Open();
+    m_source.setDataSet(&m_feed);
+    m_report.setDataSet(&m_source);
+    m_report.setReportDate(QDate(2024, 3, 5));
+}
+
+void TestReportLayout::init()
+{
+    m_report.LoadFromFile(m_dir.filePath("small.lrf"));
+    m_source.disconnect();
+}
+
+PreparedReport TestReportLayout::prepare(int records)
+{
+    m_feed.Clear();
+    for (int i = 1; i <= records; ++i) {
+        m_feed.Append();
+        m_feed.FieldByName("nourut").SetAsString(QString::number(i));
+        m_feed.FieldByName("noaset").SetAsString(QStringLiteral("A-%1").arg(i));
+    }
+    return m_report.PrepareReport();
+}
+
+void TestReportLayout::pagination_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    QTest::newRow("no record: headers and summary only") << 0 << QList<int>{0};
+    QTest::newRow("summary fits under the rows") << 4 << QList<int>{4};
+    QTest::newRow("summary does not fit: page of its own") << 5 << QList<int>{5, 0};
+    QTest::newRow("first page exactly full") << 6 << QList<int>{6, 0};
+    QTest::newRow("one row onto page 2, summary below") << 7 << QList<int>{6, 1};
+    QTest::newRow("second page full") << 12 << QList<int>{6, 6, 0};
+    QTest::newRow("long report") << 40 << QList<int>{6, 6, 6, 6, 6, 6, 4};
+}
+
+void TestReportLayout::pagination()
+{
+    QFETCH(int, records);
+    QFETCH(QList<int>, rowsPerPage);
+    const PreparedReport report = prepare(records);
+    const int pages = int(rowsPerPage.size());
+    QCOMPARE(report.pageCount(), pages);
+
+    int next = 1;
+    for (int p = 0; p < pages; ++p) {
+        const PreparedPage page = report.page(p);
+        QCOMPARE(page.size, QSizeF(100, 100));
+        QCOMPARE(named(page, "judul").size(), p == 0 ? 1 : 0);
+        QCOMPARE(named(page, "kepala").size(), p == 0 ? 0 : 1);
+        QCOMPARE(named(page, "kolom").size(), 1);
+        const auto rows = named(page, "isi");
+        QCOMPARE(rows.size(), rowsPerPage[p]);
+        double bottom = named(page, "kolom")[0]->rect.bottom();
+        for (const ReportItem *row : rows) {
+            QCOMPARE(row->text, QStringLiteral("%1. A-%1").arg(next++));
+            QCOMPARE(row->rect.top(), bottom); // rows follow each other
+            bottom = row->rect.bottom();
+        }
+        const auto total = named(page, "total");
+        QCOMPARE(total.size(), p == pages - 1 ? 1 : 0);
+        if (!total.isEmpty()) {
+            QCOMPARE(total[0]->rect.top(), bottom);
+            QVERIFY(total[0]->rect.bottom() <= 85);
+        }
+        const auto footer = named(page, "kaki");
+        QCOMPARE(footer.size(), 1);
+        QCOMPARE(footer[0]->text,
+                 QStringLiteral("Halaman %1 dari %2, 05/03/2024").arg(p + 1).arg(pages));
+        QCOMPARE(footer[0]->rect.top(), 85.0);
+    }
+    QCOMPARE(next, records + 1);
+}
+
+void TestReportLayout::dumpOfSmallReport()
+{
+    m_report.Pages(0)->FindObject("JUDUL")->setText(QStringLiteral("Daftar [noaset]"));
+    const PreparedReport report = prepare(2);
+    QCOMPARE(report.pageCount(), 1);
+    // Text set by the program stays as given; unknown references stay too.
+    QCOMPARE(report.page(0).dump(), QStringLiteral("judul 100 100 800 100 |Daftar [noaset]|\n"
+                                                   "kolom 100 200 400 50 |No. Aset|\n"
+                                                   "isi 100 250 400 100 |1. A-1|\n"
+                                                   "baris 500 250 400 100 |1 [tidak ada]|\n"
+                                                   "isi 100 350 400 100 |2. A-2|\n"
+                                                   "baris 500 350 400 100 |2 [tidak ada]|\n"
+                                                   "total 100 450 800 150 |Total 2|\n"
+                                                   "kaki 100 850 800 50 |Halaman 1 dari 1, "
+                                                   "05/03/2024|\n"));
+}
+
+void TestReportLayout::checkEofEndsDataEarly()
+{
+    int asked = 0;
+    connect(&m_source, &ReportDataSource::CheckEOF, this, [&asked](bool &eof) {
+        if (++asked > 3)
+            eof = true;
+    });
+    const PreparedReport early = prepare(10);
+    QCOMPARE(named(early.page(0), "isi").size(), 3);
+    QCOMPARE(named(early.page(0), "total")[0]->text, QStringLiteral("Total 3"));
+
+    // A handler that says "more" past the end cannot make records up.
+    m_source.disconnect();
+    connect(&m_source, &ReportDataSource::CheckEOF, this, [](bool &eof) { eof = false; });
+    const PreparedReport all = prepare(2);
+    QCOMPARE(named(all.page(0), "isi").size(), 2);
+}
+
+void TestReportLayout::preparedReportKeepsItsOwnCopy()
+{
+    const PreparedReport first = prepare(8);
+    const QString before = first.page(1).dump();
+    prepare(1);
+    m_report.LoadFromFile(m_dir.filePath("small.lrf"));
+    m_report.Pages(0)->FindObject("isi")->setText(QStringLiteral("changed"));
+    QCOMPARE(first.pageCount(), 2);
+    QCOMPARE(first.page(1).dump(), before);
+    QVERIFY(before.contains(QLatin1String("|8. A-8|")));
+}
+
+void TestReportLayout::saveAndLoadKeepPages()
+{
+    const PreparedReport report = prepare(13);
+    const QString file = m_dir.filePath("saved.krp");
+    QVERIFY(report.saveToFile(file));
+    const PreparedReport loaded = PreparedReport::loadFromFile(file);
+    QCOMPARE(loaded.pageCount(), report.pageCount());
+    for (int p = 0; p < report.pageCount(); ++p) {
+        QCOMPARE(loaded.page(p).dump(), report.page(p).dump());
+        QCOMPARE(loaded.page(p).styles, report.page(p).styles);
+        QCOMPARE(loaded.page(p).size, report.page(p).size);
+    }
+
+    QFile junk(m_dir.filePath("junk.krp"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a report");
+    junk.close();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PreparedReport::loadFromFile(junk.fileName()));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             PreparedReport::loadFromFile(m_dir.filePath("none.krp")));
+}
+
+void TestReportLayout::pdfExportHoldsEveryRow()
+{
+    const PreparedReport report = prepare(20);
+    const QString file = m_dir.filePath("out.pdf");
+    QVERIFY(ReportOutput::exportPdf(report, file));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
+    QCOMPARE(QString::fromLatin1(bytes).count(pageObject), report.pageCount());
+
+    // What the export draws is what the prepared pages hold.
+    RecordingDevice device;
+    QPainter painter(&device);
+    ReportPainter pages;
+    for (int p = 0; p < report.pageCount(); ++p)
+        pages.paint(painter, report.page(p));
+    painter.end();
+    const QStringList drawn = device.texts();
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY2(drawn.contains(QStringLiteral("%1. A-%1").arg(i)), qPrintable(QString::number(i)));
+    QVERIFY(drawn.contains(QStringLiteral("Total 20")));
+    QVERIFY(drawn.contains(QStringLiteral("Halaman 4 dari 4, 05/03/2024")));
+}
+
+void TestReportLayout::bandsThatCannotFitAreRefused()
+{
+    TemplatePage *page = m_report.Pages(0);
+    for (TemplateBand &band : page->bands)
+        if (band.type == BandType::MasterData)
+            band.height = 70; // more than the 65 mm a later page offers
+    try {
+        prepare(3);
+        QFAIL("no error");
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("master data band")), e.what());
+    }
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_reportlayout.moc"
