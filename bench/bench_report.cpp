@@ -22,10 +22,9 @@ namespace {
 
 QString findTemplate(const QString &name, const QString &given)
 {
-    const QStringList places = {given, QDir::currentPath(),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/.."),
-                                QCoreApplication::applicationDirPath() +
-                                    QStringLiteral("/../../templates")};
+    const QStringList places = {
+        given, QDir::currentPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/.."),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../../templates")};
     for (const QString &dir : places)
         if (!dir.isEmpty() && QFileInfo::exists(dir + QLatin1Char('/') + name))
             return dir + QLatin1Char('/') + name;
@@ -80,8 +79,8 @@ double barePdf(const PreparedReport &report, const QString &file)
     t.start();
     QPdfWriter writer(file);
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&writer);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(7);
@@ -107,8 +106,8 @@ int main(int argc, char **argv)
 
     for (const char *name : {"rptaset.lrf", "rptdep.lrf"}) {
         const QString file = findTemplate(QString::fromLatin1(name), given);
-        std::printf("\n%s\n%8s %10s %12s %10s %12s %12s %7s\n", qPrintable(file), "rows",
-                    "fill ms", "1st page ms", "pages", "PDF ms", "bare PDF ms", "ratio");
+        std::printf("\n%s\n%8s %10s %12s %10s %12s %12s %7s\n", qPrintable(file), "rows", "fill ms",
+                    "1st page ms", "pages", "PDF ms", "bare PDF ms", "ratio");
         for (int rows : {1000, 10000, 100000}) {
             ReportFeed feed(reportFeedFields());
             feed.Open();
@@ -126,8 +125,9 @@ int main(int argc, char **argv)
             t.restart();
             report.LoadFromFile(file);
             for (const char *memo : {"memo16", "memo17", "memo18", "memo1", "memo21"})
-                report.Pages(0)->FindObject(QString::fromLatin1(memo))->setText(
-                    QStringLiteral("Teks ") + QLatin1String(memo));
+                report.Pages(0)
+                    ->FindObject(QString::fromLatin1(memo))
+                    ->setText(QStringLiteral("Teks ") + QLatin1String(memo));
             const PreparedReport prepared = report.PrepareReport();
             ReportPreview preview(prepared);
             const double firstMs = t.nsecsElapsed() / 1e6;

@@ -10,12 +10,12 @@
 const QList<ReportFeed::FieldDef> &reportFeedFields()
 {
     static const QList<ReportFeed::FieldDef> fields = {
-        {QStringLiteral("nourut"), 5},        {QStringLiteral("user"), 40},
-        {QStringLiteral("noaset"), 25},       {QStringLiteral("tglbeli"), 15},
-        {QStringLiteral("namabarang"), 40},   {QStringLiteral("harga"), 15},
-        {QStringLiteral("noserial"), 25},     {QStringLiteral("keterangan"), 100},
-        {QStringLiteral("depresiasi1"), 15},  {QStringLiteral("depresiasi2"), 15},
-        {QStringLiteral("depresiasi3"), 15},  {QStringLiteral("depresiasi4"), 15},
+        {QStringLiteral("nourut"), 5},       {QStringLiteral("user"), 40},
+        {QStringLiteral("noaset"), 25},      {QStringLiteral("tglbeli"), 15},
+        {QStringLiteral("namabarang"), 40},  {QStringLiteral("harga"), 15},
+        {QStringLiteral("noserial"), 25},    {QStringLiteral("keterangan"), 100},
+        {QStringLiteral("depresiasi1"), 15}, {QStringLiteral("depresiasi2"), 15},
+        {QStringLiteral("depresiasi3"), 15}, {QStringLiteral("depresiasi4"), 15},
         {QStringLiteral("depresiasi5"), 15}};
     return fields;
 }
@@ -63,12 +63,14 @@ void setMemo(Report &report, const QString &name, const QString &text)
     TemplateObject *object = page->FindObject(name);
     if (!object)
         throw std::runtime_error(
-            QStringLiteral("Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
+            QStringLiteral(
+                "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
                 .arg(report.fileName(), name)
                 .toStdString());
     if (object->kind != ObjectKind::Text)
         throw std::runtime_error(
-            QStringLiteral("Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
+            QStringLiteral(
+                "Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
                 .arg(report.fileName(), name)
                 .toStdString());
     object->setText(text);
@@ -80,7 +82,8 @@ void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, Repor
                   Report &report, const ReportTexts &texts)
 {
     if (grid.RowCount() < 2) {
-        Dialogs::Peringatan(parent, QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
+        Dialogs::Peringatan(parent,
+                            QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
         return;
     }
     if (!feed.Active())

@@ -28,8 +28,8 @@ struct ReportTexts
     QString orgNama;
     QString orgAlamat;
     QString orgInfo;
-    QString search;             // the search box, untrimmed
-    QString totalNilai;         // status bar panel 3
+    QString search;              // the search box, untrimmed
+    QString totalNilai;          // status bar panel 3
     QStringList totalDepresiasi; // edtotaldepresiasi1..5
     QDate today;
 };

@@ -94,8 +94,7 @@ PreparedReport::PreparedReport() : m_source(std::make_shared<StoredPages>(QList<
 
 PreparedReport::PreparedReport(std::shared_ptr<const PageSource> source)
     : m_source(std::move(source))
-{
-}
+{}
 
 PreparedReport PreparedReport::fromPages(QList<PreparedPage> pages)
 {

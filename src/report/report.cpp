@@ -16,9 +16,15 @@ Report::PreviewHook &previewHook()
 }
 } // namespace
 
-void Report::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }
+void Report::setPreviewHook(PreviewHook hook)
+{
+    previewHook() = std::move(hook);
+}
 
-void Report::LoadFromFile(const QString &fileName) { m_template = readTemplate(fileName); }
+void Report::LoadFromFile(const QString &fileName)
+{
+    m_template = readTemplate(fileName);
+}
 
 TemplatePage *Report::Pages(int index)
 {

@@ -4,9 +4,15 @@
 
 ReportFeed::ReportFeed(QList<FieldDef> fields) : m_fields(std::move(fields)) {}
 
-void ReportFeed::Open() { m_active = true; }
+void ReportFeed::Open()
+{
+    m_active = true;
+}
 
-void ReportFeed::Clear() { m_cells.clear(); }
+void ReportFeed::Clear()
+{
+    m_cells.clear();
+}
 
 void ReportFeed::Append()
 {
@@ -19,8 +25,7 @@ ReportFeed::Field ReportFeed::FieldByName(const QString &name)
 {
     const int index = FieldIndex(name);
     if (index < 0)
-        throw std::runtime_error(
-            QStringLiteral("Field not found: \"%1\"").arg(name).toStdString());
+        throw std::runtime_error(QStringLiteral("Field not found: \"%1\"").arg(name).toStdString());
     return Field(this, index);
 }
 
@@ -71,4 +76,7 @@ QString ReportFeed::Field::AsString() const
     return m_feed->m_cells.at(m_feed->m_cells.size() - m_feed->m_fields.size() + m_index);
 }
 
-const ReportFeed::FieldDef &ReportFeed::Field::def() const { return m_feed->m_fields[m_index]; }
+const ReportFeed::FieldDef &ReportFeed::Field::def() const
+{
+    return m_feed->m_fields[m_index];
+}

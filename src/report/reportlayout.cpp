@@ -116,8 +116,8 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
     const double body = s.paper.height() - s.margins.top() - s.margins.bottom();
     const Band &title = s.band(BandType::ReportTitle);
     const Band &header = s.band(BandType::PageHeader);
-    const double fixedOther = header.height + s.band(BandType::ColumnHeader).height +
-                              s.band(BandType::PageFooter).height;
+    const double fixedOther =
+        header.height + s.band(BandType::ColumnHeader).height + s.band(BandType::PageFooter).height;
     const double fixedFirst = fixedOther + title.height - (header.onFirstPage ? 0 : header.height);
     const double availFirst = body - fixedFirst;
     const double availOther = body - fixedOther;

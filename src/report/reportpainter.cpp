@@ -63,8 +63,8 @@ double ReportPainter::fittedFontSize(const ReportStyle &style, const QRectF &rec
 
 void ReportPainter::prepare(const PreparedPage &page, QPaintDevice *device)
 {
-    if (device == m_device && device->logicalDpiX() == m_dpiX &&
-        device->logicalDpiY() == m_dpiY && page.styles == m_styles)
+    if (device == m_device && device->logicalDpiX() == m_dpiX && device->logicalDpiY() == m_dpiY &&
+        page.styles == m_styles)
         return;
     m_device = device;
     m_dpiX = device->logicalDpiX();

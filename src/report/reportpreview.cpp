@@ -30,7 +30,7 @@ struct ZoomChoice
     double zoom;
 };
 const ZoomChoice ZoomChoices[] = {{"Lebar halaman", 0}, {"Seluruh halaman", -1}, {"50%", 0.5},
-                                  {"75%", 0.75},         {"100%", 1.0},          {"150%", 1.5},
+                                  {"75%", 0.75},        {"100%", 1.0},           {"150%", 1.5},
                                   {"200%", 2.0}};
 } // namespace
 
@@ -308,8 +308,8 @@ template <typename F> void ReportPreview::runSafely(F &&work)
 
 void ReportPreview::onLoad()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Buka Laporan"),
-                                                      QString(), ReportFilter);
+    const QString name =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Buka Laporan"), QString(), ReportFilter);
     if (!name.isEmpty())
         runSafely([&] { loadReport(name); });
 }
@@ -357,9 +357,9 @@ void ReportPreview::onPrint()
 void ReportPreview::onFind()
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Cari"),
-                                               QStringLiteral("Teks yang dicari:"),
-                                               QLineEdit::Normal, m_findText, &ok);
+    const QString text =
+        QInputDialog::getText(this, QStringLiteral("Cari"), QStringLiteral("Teks yang dicari:"),
+                              QLineEdit::Normal, m_findText, &ok);
     if (!ok || text.isEmpty())
         return;
     if (!findNext(text))

@@ -28,8 +28,9 @@ namespace {
 
 [[noreturn]] void loadError(const QString &fileName, const QString &reason)
 {
-    throw std::runtime_error(
-        QStringLiteral("Error while loading report \"%1\":\n%2").arg(fileName, reason).toStdString());
+    throw std::runtime_error(QStringLiteral("Error while loading report \"%1\":\n%2")
+                                 .arg(fileName, reason)
+                                 .toStdString());
 }
 
 class Reader
@@ -47,7 +48,8 @@ public:
             fail(QStringLiteral("root element must be <korvat-report>, not <%1>")
                      .arg(m_xml.name().toString()));
         checkAttributes({QStringLiteral("version")});
-        if (const QString v = attr(QStringLiteral("version")); !v.isEmpty() && v != QLatin1String("1"))
+        if (const QString v = attr(QStringLiteral("version"));
+            !v.isEmpty() && v != QLatin1String("1"))
             fail(QStringLiteral("unsupported template version %1").arg(v));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("page"))
@@ -115,9 +117,11 @@ private:
         const QString text = attr(name).toLower();
         if (text.isEmpty())
             return fallback;
-        if (text == QLatin1String("yes") || text == QLatin1String("true") || text == QLatin1String("1"))
+        if (text == QLatin1String("yes") || text == QLatin1String("true") ||
+            text == QLatin1String("1"))
             return true;
-        if (text == QLatin1String("no") || text == QLatin1String("false") || text == QLatin1String("0"))
+        if (text == QLatin1String("no") || text == QLatin1String("false") ||
+            text == QLatin1String("0"))
             return false;
         fail(QStringLiteral("\"%1\" is no valid yes/no value for \"%2\"").arg(text, name));
     }
@@ -148,9 +152,9 @@ private:
                           number(QStringLiteral("height"), 0, true));
         } else {
             static const std::pair<const char *, QPageSize::PageSizeId> papers[] = {
-                {"a3", QPageSize::A3},         {"a4", QPageSize::A4},
-                {"a5", QPageSize::A5},         {"letter", QPageSize::Letter},
-                {"legal", QPageSize::Legal},   {"folio", QPageSize::Folio},
+                {"a3", QPageSize::A3},       {"a4", QPageSize::A4},
+                {"a5", QPageSize::A5},       {"letter", QPageSize::Letter},
+                {"legal", QPageSize::Legal}, {"folio", QPageSize::Folio},
                 {"b5", QPageSize::B5}};
             for (const auto &p : papers)
                 if (paper == QLatin1String(p.first))
@@ -192,15 +196,12 @@ private:
 
     TemplateBand readBand()
     {
-        checkAttributes({QStringLiteral("type"), QStringLiteral("height"),
-                         QStringLiteral("first-page")});
+        checkAttributes(
+            {QStringLiteral("type"), QStringLiteral("height"), QStringLiteral("first-page")});
         static const std::pair<const char *, BandType> types[] = {
-            {"report-title", BandType::ReportTitle},
-            {"page-header", BandType::PageHeader},
-            {"column-header", BandType::ColumnHeader},
-            {"master-data", BandType::MasterData},
-            {"report-summary", BandType::ReportSummary},
-            {"page-footer", BandType::PageFooter}};
+            {"report-title", BandType::ReportTitle},     {"page-header", BandType::PageHeader},
+            {"column-header", BandType::ColumnHeader},   {"master-data", BandType::MasterData},
+            {"report-summary", BandType::ReportSummary}, {"page-footer", BandType::PageFooter}};
         TemplateBand band;
         const QString type = attr(QStringLiteral("type")).toLower();
         bool known = false;
@@ -232,13 +233,12 @@ private:
     TemplateObject readObject(ObjectKind kind)
     {
         if (kind == ObjectKind::Text)
-            checkAttributes({QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y"),
-                             QStringLiteral("width"), QStringLiteral("height"),
-                             QStringLiteral("font"), QStringLiteral("size"),
-                             QStringLiteral("bold"), QStringLiteral("italic"),
-                             QStringLiteral("color"), QStringLiteral("align"),
-                             QStringLiteral("frame"), QStringLiteral("frame-width"),
-                             QStringLiteral("fill"), QStringLiteral("wrap")});
+            checkAttributes(
+                {QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y"),
+                 QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("font"),
+                 QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
+                 QStringLiteral("color"), QStringLiteral("align"), QStringLiteral("frame"),
+                 QStringLiteral("frame-width"), QStringLiteral("fill"), QStringLiteral("wrap")});
         else
             checkAttributes({QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y"),
                              QStringLiteral("width"), QStringLiteral("height"),

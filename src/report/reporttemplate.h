@@ -41,7 +41,14 @@ private:
     bool m_expand = true;
 };
 
-enum class BandType { ReportTitle, PageHeader, ColumnHeader, MasterData, ReportSummary, PageFooter };
+enum class BandType {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    MasterData,
+    ReportSummary,
+    PageFooter
+};
 
 struct TemplateBand
 {

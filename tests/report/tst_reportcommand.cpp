@@ -114,9 +114,8 @@ void TestReportCommand::installTemplates()
 bool TestReportCommand::run(ReportKind kind, const GridCells &grid)
 {
     Report &report = kind == ReportKind::DaftarAset ? m_report1 : m_report2;
-    return Dialogs::guarded(nullptr, [&] {
-        CetakLaporan(nullptr, kind, grid, m_feed, report, m_texts);
-    });
+    return Dialogs::guarded(nullptr,
+                            [&] { CetakLaporan(nullptr, kind, grid, m_feed, report, m_texts); });
 }
 
 void TestReportCommand::emptyGridWarnsAndTouchesNothing_data()
@@ -134,9 +133,8 @@ void TestReportCommand::emptyGridWarnsAndTouchesNothing()
     QFile::remove(QStringLiteral("rptaset.lrf")); // would fail if it were read
     QFile::remove(QStringLiteral("rptdep.lrf"));
     const FakeGrid empty;
-    QVERIFY(Dialogs::guarded(nullptr, [&] {
-        CetakLaporan(nullptr, kind, empty, feed, report, m_texts);
-    }));
+    QVERIFY(Dialogs::guarded(nullptr,
+                             [&] { CetakLaporan(nullptr, kind, empty, feed, report, m_texts); }));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].kind, Dialogs::Kind::Warning);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Peringatan"));
@@ -161,14 +159,16 @@ void TestReportCommand::title_data()
     QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("asset list, no search")
-        << ReportKind::DaftarAset << "" << "DAFTAR ASET, TANGGAL 05/03/2024";
+    QTest::newRow("asset list, no search") << ReportKind::DaftarAset << ""
+                                           << "DAFTAR ASET, TANGGAL 05/03/2024";
     QTest::newRow("asset list, search text")
-        << ReportKind::DaftarAset << "abc" << "DAFTAR ASET (FILTER CARI: \"abc\"), TANGGAL 05/03/2024";
+        << ReportKind::DaftarAset << "abc"
+        << "DAFTAR ASET (FILTER CARI: \"abc\"), TANGGAL 05/03/2024";
     QTest::newRow("asset list, blanks count as a search")
-        << ReportKind::DaftarAset << "  " << "DAFTAR ASET (FILTER CARI: \"  \"), TANGGAL 05/03/2024";
-    QTest::newRow("depreciation, no search")
-        << ReportKind::Depresiasi << "" << "DEPRESIASI ASET, TANGGAL 05/03/2024";
+        << ReportKind::DaftarAset << "  "
+        << "DAFTAR ASET (FILTER CARI: \"  \"), TANGGAL 05/03/2024";
+    QTest::newRow("depreciation, no search") << ReportKind::Depresiasi << ""
+                                             << "DEPRESIASI ASET, TANGGAL 05/03/2024";
     QTest::newRow("depreciation, search text kept untrimmed")
         << ReportKind::Depresiasi << " LAP"
         << "DEPRESIASI ASET (FILTER CARI: \" LAP\"), TANGGAL 05/03/2024";
@@ -369,13 +369,15 @@ void TestReportCommand::deliveredTemplatesKeepTextReadable()
             const double size = ReportPainter::fittedFontSize(style, item.rect, item.text, &paper);
             // Amounts are never shrunk, so their columns stay aligned.
             const bool amount = item.text == money || item.text.startsWith(QLatin1String("59."));
-            QVERIFY2(size >= (amount ? style.fontSize : 6.0),
-                     qPrintable(QStringLiteral("%1 '%2' at %3 pt").arg(item.name, item.text).arg(size)));
+            QVERIFY2(
+                size >= (amount ? style.fontSize : 6.0),
+                qPrintable(QStringLiteral("%1 '%2' at %3 pt").arg(item.name, item.text).arg(size)));
         }
         // Column header and page number on every page.
         QVERIFY(names.contains(QLatin1String("judulNo")));
-        QVERIFY(texts(PreparedReport::fromPages({page}), "kakiHalaman")
-                    .contains(QStringLiteral("Halaman %1 dari %2").arg(p + 1).arg(report.pageCount())));
+        QVERIFY(
+            texts(PreparedReport::fromPages({page}), "kakiHalaman")
+                .contains(QStringLiteral("Halaman %1 dari %2").arg(p + 1).arg(report.pageCount())));
     }
 }
 

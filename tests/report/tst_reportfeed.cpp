@@ -35,8 +35,8 @@ void TestReportFeed::cut_data()
         << QString(38, QLatin1Char('x')) + QStringLiteral("\u00e9");
     QTest::newRow("four-byte character at the cut is dropped")
         << QStringLiteral("ab\U0001F600cd") << 4 << "ab";
-    QTest::newRow("three-byte characters only") << QStringLiteral("\u20ac\u20ac\u20ac") << 7
-                                                << QStringLiteral("\u20ac\u20ac");
+    QTest::newRow("three-byte characters only")
+        << QStringLiteral("\u20ac\u20ac\u20ac") << 7 << QStringLiteral("\u20ac\u20ac");
 }
 
 void TestReportFeed::cut()
@@ -83,7 +83,8 @@ void TestReportFeed::fillCutsLongCells_data()
     const QString remarkUtf8 = QString(99, QLatin1Char('k')) + QStringLiteral("\u00fcber");
     QTest::newRow("remark with a two-byte character across byte 100")
         << 8 << remarkUtf8 << QString(99, QLatin1Char('k'));
-    QTest::newRow("short deleted item keeps its marker") << 5 << "Meja*" << "Meja*";
+    QTest::newRow("short deleted item keeps its marker") << 5 << "Meja*"
+                                                         << "Meja*";
 }
 
 void TestReportFeed::fillCutsLongCells()

@@ -74,8 +74,7 @@ void TestReportTemplate::badTemplatesGiveClearErrors_data()
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"4\"/>\n"
                "<band type=\"master-data\" height=\"4\"/></page></korvat-report>"
         << QStringList{"Line 4", "only one band of each type"};
-    QTest::newRow("text after the root")
-        << h + "</korvat-report><page/>" << QStringList{"Line 3"};
+    QTest::newRow("text after the root") << h + "</korvat-report><page/>" << QStringList{"Line 3"};
 }
 
 void TestReportTemplate::badTemplatesGiveClearErrors()
@@ -169,8 +168,8 @@ void TestReportTemplate::findObjectTakesFirstMatchIgnoringCase()
 void TestReportTemplate::failedLoadKeepsPreviousTemplate()
 {
     QTemporaryDir dir;
-    const QString good = write(dir, QStringLiteral("good.lrf"), QByteArray(Header) +
-                               "<page paper=\"A4\"/></korvat-report>");
+    const QString good = write(dir, QStringLiteral("good.lrf"),
+                               QByteArray(Header) + "<page paper=\"A4\"/></korvat-report>");
     Report report;
     report.LoadFromFile(good);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, report.LoadFromFile(dir.filePath("gone.lrf")));
