@@ -13,26 +13,31 @@ const char *const kHeaders[AsetGridModel::ColumnCount] = {
     "Nama Barang",  "Harga",         "No. Serial",   "Keterangan", "Depresisi I",
     "Depresisi II", "Depresisi III", "Depresisi IV", "Depresisi V"};
 
-bool rightAligned(int column) {
+bool rightAligned(int column)
+{
     return column == AsetGridModel::ColHarga || column >= AsetGridModel::ColDepresiasi1;
 }
 } // namespace
 
 AsetGridModel::AsetGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-int AsetGridModel::rowCount(const QModelIndex &parent) const {
+int AsetGridModel::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int AsetGridModel::columnCount(const QModelIndex &parent) const {
+int AsetGridModel::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString AsetGridModel::headerText(int column) {
+QString AsetGridModel::headerText(int column)
+{
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(kHeaders[column]) : QString();
 }
 
-QVariant AsetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant AsetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
@@ -43,14 +48,16 @@ QVariant AsetGridModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-QVariant AsetGridModel::data(const QModelIndex &index, int role) const {
+QVariant AsetGridModel::data(const QModelIndex &index, int role) const
+{
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
     case Qt::ForegroundRole:
-        if (m_rows[index.row()].deleted)
+        // Decided by the shown item name, as everything that reads the grid does.
+        if (cellText(index.row(), ColNamaBarang).endsWith(u'*'))
             return QColor(255, 0, 0);
         return {};
     case Qt::TextAlignmentRole:
@@ -61,16 +68,19 @@ QVariant AsetGridModel::data(const QModelIndex &index, int role) const {
     }
 }
 
-QString AsetGridModel::text(const Row &row, Text which) const {
+QString AsetGridModel::text(const Row &row, Text which) const
+{
     const quint32 from = row.start[which];
     return QString::fromUtf8(m_arena.data() + from, qsizetype(row.start[which + 1] - from));
 }
 
-bool AsetGridModel::isDeleted(int row) const {
+bool AsetGridModel::isDeleted(int row) const
+{
     return row >= 0 && row < rowCount() && m_rows[row].deleted;
 }
 
-QString AsetGridModel::cellText(int row, int column) const {
+QString AsetGridModel::cellText(int row, int column) const
+{
     if (row < 0 || row >= rowCount())
         return {};
     const Row &r = m_rows[row];
@@ -104,7 +114,8 @@ QString AsetGridModel::cellText(int row, int column) const {
     }
 }
 
-AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey) {
+AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey)
+{
     LoadResult result;
     std::vector<Row> rows;
     std::string arena;

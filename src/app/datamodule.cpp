@@ -13,7 +13,8 @@ TdmAset *dmAset = nullptr;
 
 namespace {
 
-[[noreturn]] void fail(const QString &message) {
+[[noreturn]] void fail(const QString &message)
+{
     throw std::runtime_error(message.toStdString());
 }
 
@@ -40,13 +41,15 @@ const char *const kCreateIdentitas = "CREATE TABLE IF NOT EXISTS identitas ("
                                      "id INTEGER PRIMARY KEY CHECK (id = 1), "
                                      "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)";
 
-QVariantList recordValues(const AsetRecord &r) {
+QVariantList recordValues(const AsetRecord &r)
+{
     return {r.noidx, r.useraset, r.noaset,     r.tglbeli, r.namaaset,
             r.harga, r.noserial, r.keterangan, r.status};
 }
 
 // Runs a statement that returns no rows; the number of rows it changed.
-int execute(SQLite::Database &db, const char *sql, const QVariantList &params) {
+int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
+{
     TSQLQuery statement;
     statement.Open(db, QString::fromUtf8(sql), params);
     return db.getChanges();
@@ -56,18 +59,21 @@ int execute(SQLite::Database &db, const char *sql, const QVariantList &params) {
 
 // ---------------------------------------------------------------------------
 
-double TanggalDb::toJulian(const QDate &date) {
+double TanggalDb::toJulian(const QDate &date)
+{
     return double(kDayZero.daysTo(date)) + kJulianOfDayZero;
 }
 
-QDate TanggalDb::fromNumber(double value) {
+QDate TanggalDb::fromNumber(double value)
+{
     const double days = value > kJulianThreshold ? value - kJulianOfDayZero : value;
     // The time of day is never used; a hair of float noise must not turn a
     // midnight into the day before.
     return kDayZero.addDays(static_cast<qint64>(std::floor(days + 1e-7)));
 }
 
-QDate TanggalDb::fromText(const QString &text) {
+QDate TanggalDb::fromText(const QString &text)
+{
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
     if (!date.isValid())
         fail(QStringLiteral("Tanggal pembelian \"%1\" di basis data tidak dapat dibaca").arg(text));
@@ -76,14 +82,15 @@ QDate TanggalDb::fromText(const QString &text) {
 
 // ---------------------------------------------------------------------------
 
-void TSQLConnector::Open() {
+void TSQLConnector::Open()
+{
     if (m_db)
         return;
     const QString name = DatabaseName;
     const bool existed = QFileInfo::exists(name);
     try {
         const int flags = SQLite::OPEN_READWRITE | (existed ? 0 : SQLite::OPEN_CREATE);
-        auto db = std::make_unique<SQLite::Database>(name.toStdString(), flags, 5000);
+        auto db = std::make_unique<SQLite::Database>(name.toStdString(), flags, BusyTimeoutMs);
         m_db = std::move(db);
         checkSchema();
     } catch (const std::exception &e) {
@@ -93,7 +100,8 @@ void TSQLConnector::Open() {
     }
 }
 
-void TSQLConnector::checkSchema() {
+void TSQLConnector::checkSchema()
+{
     // Reading the catalogue is what tells a foreign file from a database;
     // nothing is written before that has passed.
     if (!m_db->tableExists("aset")) {
@@ -113,11 +121,13 @@ void TSQLConnector::checkSchema() {
                  .arg(missing.join(QStringLiteral(", "))));
 }
 
-void TSQLConnector::Close() {
+void TSQLConnector::Close()
+{
     m_db.reset();
 }
 
-SQLite::Database &TSQLConnector::db() {
+SQLite::Database &TSQLConnector::db()
+{
     if (!m_db)
         fail(QStringLiteral("Basis data belum dibuka"));
     return *m_db;
@@ -125,11 +135,13 @@ SQLite::Database &TSQLConnector::db() {
 
 // ---------------------------------------------------------------------------
 
-void TSQLQuery::Finalizer::operator()(sqlite3_stmt *stmt) const {
+void TSQLQuery::Finalizer::operator()(sqlite3_stmt *stmt) const
+{
     sqlite3_finalize(stmt);
 }
 
-void TSQLQuery::Open(SQLite::Database &db, const QString &sql, const QVariantList &params) {
+void TSQLQuery::Open(SQLite::Database &db, const QString &sql, const QVariantList &params)
+{
     Close();
     // The plain engine API: the list load steps a hundred thousand rows here.
     sqlite3_stmt *stmt = nullptr;
@@ -174,7 +186,8 @@ void TSQLQuery::Open(SQLite::Database &db, const QString &sql, const QVariantLis
     m_empty = m_eof;
 }
 
-void TSQLQuery::step() {
+void TSQLQuery::step()
+{
     const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW)
         return;
@@ -187,24 +200,28 @@ void TSQLQuery::step() {
     }
 }
 
-void TSQLQuery::Close() {
+void TSQLQuery::Close()
+{
     m_stmt.reset();
     m_empty = true;
     m_eof = true;
 }
 
-void TSQLQuery::Next() {
+void TSQLQuery::Next()
+{
     if (!m_eof)
         step();
 }
 
-sqlite3_stmt *TSQLQuery::raw() const {
+sqlite3_stmt *TSQLQuery::raw() const
+{
     if (!m_stmt || m_eof)
         fail(QStringLiteral("Tidak ada baris data yang aktif"));
     return m_stmt.get();
 }
 
-int TSQLQuery::FieldIndex(const char *name) const {
+int TSQLQuery::FieldIndex(const char *name) const
+{
     if (!m_stmt)
         fail(QStringLiteral("Query belum dibuka"));
     const int count = sqlite3_column_count(m_stmt.get());
@@ -214,28 +231,33 @@ int TSQLQuery::FieldIndex(const char *name) const {
     fail(QStringLiteral("Kolom \"%1\" tidak ditemukan").arg(QLatin1String(name)));
 }
 
-const char *TSQLQuery::Text(int field, int *length) const {
+const char *TSQLQuery::Text(int field, int *length) const
+{
     sqlite3_stmt *stmt = raw();
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, field));
     *length = text ? sqlite3_column_bytes(stmt, field) : 0;
     return text ? text : "";
 }
 
-QString TSQLQuery::AsString(int field) const {
+QString TSQLQuery::AsString(int field) const
+{
     int length = 0;
     const char *text = Text(field, &length);
     return QString::fromUtf8(text, length);
 }
 
-double TSQLQuery::AsFloat(int field) const {
+double TSQLQuery::AsFloat(int field) const
+{
     return sqlite3_column_double(raw(), field);
 }
 
-qint64 TSQLQuery::AsInteger(int field) const {
+qint64 TSQLQuery::AsInteger(int field) const
+{
     return sqlite3_column_int64(raw(), field);
 }
 
-QDate TSQLQuery::AsDate(int field) const {
+QDate TSQLQuery::AsDate(int field) const
+{
     sqlite3_stmt *stmt = raw();
     switch (sqlite3_column_type(stmt, field)) {
     case SQLITE_NULL:
@@ -250,17 +272,20 @@ QDate TSQLQuery::AsDate(int field) const {
 
 // ---------------------------------------------------------------------------
 
-void TdmAset::OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params) {
+void TdmAset::OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params)
+{
     query.Close();
     query.Open(DBCon.db(), sql, params);
 }
 
-void TdmAset::CloseTable() {
+void TdmAset::CloseTable()
+{
     quAset.Close();
     DBCon.Close();
 }
 
-void TdmAset::InsertAset(const AsetRecord &record) {
+void TdmAset::InsertAset(const AsetRecord &record)
+{
     SQLite::Database &db = DBCon.db();
     quAset.Close(); // a read still stepping would hold the file
     SQLite::Transaction trx(db);
@@ -268,7 +293,8 @@ void TdmAset::InsertAset(const AsetRecord &record) {
     trx.commit();
 }
 
-void TdmAset::UpdateAset(const AsetRecord &record) {
+void TdmAset::UpdateAset(const AsetRecord &record)
+{
     SQLite::Database &db = DBCon.db();
     quAset.Close();
     SQLite::Transaction trx(db);
@@ -279,7 +305,8 @@ void TdmAset::UpdateAset(const AsetRecord &record) {
     trx.commit();
 }
 
-AsetRecord TdmAset::ReadAset(qint64 noidx) {
+AsetRecord TdmAset::ReadAset(qint64 noidx)
+{
     OpenQuery(quAset, QStringLiteral("select * from aset where noidx=? "), {noidx});
     if (quAset.IsEmpty())
         fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(noidx));
@@ -297,7 +324,8 @@ AsetRecord TdmAset::ReadAset(qint64 noidx) {
     return r;
 }
 
-OrgDetails TdmAset::ReadOrganisasi() {
+OrgDetails TdmAset::ReadOrganisasi()
+{
     SQLite::Database &db = DBCon.db();
     OrgDetails details;
     if (!db.tableExists("identitas"))
@@ -311,7 +339,8 @@ OrgDetails TdmAset::ReadOrganisasi() {
     return details;
 }
 
-void TdmAset::SaveOrganisasi(const OrgDetails &details) {
+void TdmAset::SaveOrganisasi(const OrgDetails &details)
+{
     SQLite::Database &db = DBCon.db();
     quAset.Close();
     SQLite::Transaction trx(db);

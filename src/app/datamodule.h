@@ -12,7 +12,8 @@
 struct sqlite3_stmt;
 
 // One asset row of table aset, in the forms the program reads and writes.
-struct AsetRecord {
+struct AsetRecord
+{
     qint64 noidx = 0;
     QString useraset;
     QString noaset;
@@ -25,7 +26,8 @@ struct AsetRecord {
 };
 
 // The three texts that name the organisation whose register this is.
-struct OrgDetails {
+struct OrgDetails
+{
     QString nama;
     QString alamat;
     QString keterangan;
@@ -43,9 +45,12 @@ QDate fromText(const QString &text);
 class TdmAset;
 
 // The connection: a database name, opened once and kept open.
-class TSQLConnector {
+class TSQLConnector
+{
 public:
     QString DatabaseName;
+    // How long a statement waits for another program's lock on the file.
+    int BusyTimeoutMs = 5000;
 
     // Opens the file, creating it with an empty table aset when it is missing.
     // A file that is no database, or whose aset lacks columns, throws and is
@@ -63,7 +68,8 @@ private:
 
 // A forward cursor over the result of one statement. Reads convert a NULL to
 // empty text, 0 or 1899-12-30.
-class TSQLQuery {
+class TSQLQuery
+{
 public:
     void Open(SQLite::Database &db, const QString &sql, const QVariantList &params);
     void Close();
@@ -90,7 +96,8 @@ public:
 private:
     sqlite3_stmt *raw() const;
     void step();
-    struct Finalizer {
+    struct Finalizer
+    {
         void operator()(sqlite3_stmt *stmt) const;
     };
     std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
@@ -101,7 +108,8 @@ private:
 // The data module: one connection, one query through which every statement
 // of the program runs. Writes are single transactions: committed whole or,
 // on any error, rolled back so nothing half-written stays in the file.
-class TdmAset {
+class TdmAset
+{
 public:
     TSQLConnector DBCon;
     TSQLQuery quAset;

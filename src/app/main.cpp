@@ -1,15 +1,20 @@
 #include "main.h"
 #include "ui_main.h"
 
+#include "aset.h"
 #include "dialogs.h"
 #include "formats.h"
 #include "icons.h"
 #include "identitas.h"
+#include "keyfilter.h"
+#include "printbarcode.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 TFormMain *FormMain = nullptr;
@@ -19,6 +24,23 @@ const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 17
                                                        113, 169, 89,  85, 81, 80,  73};
 const int kPanelWidths[5] = {50, 100, 50, 150, 50};
 
+// Lets the window adjust how each cell is drawn.
+class GridCanvas : public QStyledItemDelegate
+{
+public:
+    explicit GridCanvas(const TFormMain *form) : QStyledItemDelegate(nullptr), m_form(form) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_form->sgridDataPrepareCanvas(option, index);
+    }
+
+private:
+    const TFormMain *m_form;
+};
+
 #ifdef Q_OS_WIN
 const QString kLineBreak = QStringLiteral("\r\n");
 #else
@@ -26,7 +48,8 @@ const QString kLineBreak = QStringLiteral("\n");
 #endif
 } // namespace
 
-TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>()) {
+TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>())
+{
     ui->setupUi(this);
 
     QFont searchFont = ui->edCari->font();
@@ -56,6 +79,9 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     m_model = new AsetGridModel(this);
     QTableView *grid = ui->sgridData;
     grid->setModel(m_model);
+    m_canvas = std::make_unique<GridCanvas>(this);
+    grid->setItemDelegate(m_canvas.get());
+    ui->edCari->installEventFilter(this);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
@@ -95,22 +121,26 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::FormCreate() {
+void TFormMain::FormCreate()
+{
     ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
     ui->edCari->clear();
     fitKeterangan();
 }
 
-void TFormMain::FormResize() {
+void TFormMain::FormResize()
+{
     fitKeterangan();
 }
 
-void TFormMain::resizeEvent(QResizeEvent *event) {
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TFormMain::fitKeterangan() {
+void TFormMain::fitKeterangan()
+{
     QTableView *grid = ui->sgridData;
     int others = 0;
     for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
@@ -121,7 +151,8 @@ void TFormMain::fitKeterangan() {
                          width >= 0 ? width : grid->horizontalHeader()->defaultSectionSize());
 }
 
-void TFormMain::showEvent(QShowEvent *event) {
+void TFormMain::showEvent(QShowEvent *event)
+{
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
@@ -130,7 +161,8 @@ void TFormMain::showEvent(QShowEvent *event) {
     QTimer::singleShot(0, this, &TFormMain::FormShow);
 }
 
-void TFormMain::FormShow() {
+void TFormMain::FormShow()
+{
     Dialogs::guarded(this, [&] {
         dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dmAset->DBCon.Open();
@@ -140,27 +172,32 @@ void TFormMain::FormShow() {
     });
 }
 
-void TFormMain::updateCaption() {
+void TFormMain::updateCaption()
+{
     setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
 }
 
-void TFormMain::closeEvent(QCloseEvent *event) {
+void TFormMain::closeEvent(QCloseEvent *event)
+{
     FormClose();
     QMainWindow::closeEvent(event);
 }
 
-void TFormMain::FormClose() {
+void TFormMain::FormClose()
+{
     if (m_closed || !dmAset)
         return;
     m_closed = true;
     Dialogs::guarded(this, [] { dmAset->CloseTable(); });
 }
 
-void TFormMain::MenuKeluarClick() {
+void TFormMain::MenuKeluarClick()
+{
     close();
 }
 
-void TFormMain::MenuTentangProgramClick() {
+void TFormMain::MenuTentangProgramClick()
+{
     const QStringList lines = {
         QStringLiteral("KORVAT"),
         QStringLiteral("Mengelola inventori aset dengan mudah."),
@@ -172,7 +209,8 @@ void TFormMain::MenuTentangProgramClick() {
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
 }
 
-void TFormMain::MenuIdentitasClick() {
+void TFormMain::MenuIdentitasClick()
+{
     Dialogs::guarded(this, [&] {
         OrgDetails details = dmAset->ReadOrganisasi();
         if (!TFormIdentitas::edit(this, &details))
@@ -183,7 +221,8 @@ void TFormMain::MenuIdentitasClick() {
     });
 }
 
-SortBy TFormMain::sortChoice() const {
+SortBy TFormMain::sortChoice() const
+{
     if (ui->MenuUrutUser->isChecked())
         return SortBy::User;
     if (ui->MenuUrutNoAset->isChecked())
@@ -197,7 +236,8 @@ SortBy TFormMain::sortChoice() const {
     return SortBy::None;
 }
 
-void TFormMain::Baca_Aset(const QString &NOIDX) {
+void TFormMain::Baca_Aset(const QString &NOIDX)
+{
     const AsetQuery query =
         composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
     dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
@@ -217,7 +257,8 @@ void TFormMain::Baca_Aset(const QString &NOIDX) {
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
 }
 
-void TFormMain::setRow(int row) {
+void TFormMain::setRow(int row)
+{
     if (row < 1 || row > m_model->rowCount())
         return;
     QTableView *grid = ui->sgridData;
@@ -228,55 +269,187 @@ void TFormMain::setRow(int row) {
     grid->scrollTo(index);
 }
 
-int TFormMain::RowCount() const {
+int TFormMain::RowCount() const
+{
     return m_model->rowCount() + 1;
 }
 
-int TFormMain::Row() const {
+int TFormMain::Row() const
+{
     const QModelIndex current = ui->sgridData->currentIndex();
     return current.isValid() ? current.row() + 1 : 0;
 }
 
-QString TFormMain::Cells(int col, int row) const {
+QString TFormMain::Cells(int col, int row) const
+{
     if (row == 0)
         return AsetGridModel::headerText(col);
     return m_model->cellText(row - 1, col);
 }
 
-QString TFormMain::StatusPanel(int index) const {
+QString TFormMain::StatusPanel(int index) const
+{
     return index >= 0 && index < 5 ? m_panels[index]->text() : QString();
 }
 
-QLineEdit *TFormMain::totalField(int index) const {
+QLineEdit *TFormMain::totalField(int index) const
+{
     QLineEdit *const totals[5] = {ui->edtotaldepresiasi1, ui->edtotaldepresiasi2,
                                   ui->edtotaldepresiasi3, ui->edtotaldepresiasi4,
                                   ui->edtotaldepresiasi5};
     return totals[index - 1];
 }
 
-QString TFormMain::TotalDepresiasi(int index) const {
+QString TFormMain::TotalDepresiasi(int index) const
+{
     return index >= 1 && index <= 5 ? totalField(index)->text() : QString();
 }
 
 // Register commands.
-void TFormMain::MenuCariClick() {}
-void TFormMain::MenuTampilAsetTerhapusClick() {}
-void TFormMain::MenuUrutUserClick() {}
-void TFormMain::MenuUrutNoAsetClick() {}
-void TFormMain::MenuUrutTglPembelianClick() {}
-void TFormMain::MenuUrutNamaBarangClick() {}
-void TFormMain::MenuUrutHargaBeliClick() {}
-void TFormMain::MenuHapusDataClick() {}
+
+void TFormMain::MenuCariClick()
+{
+    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+}
+
+void TFormMain::chooseSort(QAction *chosen)
+{
+    for (QAction *item : {ui->MenuUrutUser, ui->MenuUrutNoAset, ui->MenuUrutTglPembelian,
+                          ui->MenuUrutNamaBarang, ui->MenuUrutHargaBeli})
+        item->setChecked(item == chosen); // choosing the checked item keeps it checked
+    ui->MenuCari->trigger();
+}
+
+void TFormMain::MenuUrutUserClick()
+{
+    chooseSort(ui->MenuUrutUser);
+}
+void TFormMain::MenuUrutNoAsetClick()
+{
+    chooseSort(ui->MenuUrutNoAset);
+}
+void TFormMain::MenuUrutTglPembelianClick()
+{
+    chooseSort(ui->MenuUrutTglPembelian);
+}
+void TFormMain::MenuUrutNamaBarangClick()
+{
+    chooseSort(ui->MenuUrutNamaBarang);
+}
+void TFormMain::MenuUrutHargaBeliClick()
+{
+    chooseSort(ui->MenuUrutHargaBeli);
+}
+
+void TFormMain::MenuTampilAsetTerhapusClick()
+{
+    // The menu item is checkable: triggering it has already inverted the mark.
+    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+}
+
+void TFormMain::MenuHapusDataClick()
+{
+    if (RowCount() <= 1)
+        return;
+    const int row = Row();
+    const QString question = QStringLiteral("Akan menghapus aset nomor ") +
+                             Cells(AsetGridModel::ColNoAset, row) + QStringLiteral(" (") +
+                             Cells(AsetGridModel::ColNamaBarang, row) +
+                             QStringLiteral(") dari daftar aset?");
+    if (!Dialogs::Konfirmasi(this, question))
+        return;
+    Dialogs::guarded(this, [&] {
+        const QString key = Cells(AsetGridModel::ColNoIdx, row);
+        bool ok = false;
+        const qint64 noidx = key.toLongLong(&ok);
+        if (!ok)
+            throw std::runtime_error(
+                QStringLiteral("\"%1\" bukan nomor indeks yang sah").arg(key).toStdString());
+        AsetRecord record = dmAset->ReadAset(noidx);
+        record.status = QStringLiteral("0");
+        dmAset->UpdateAset(record);
+        // The row above, or the deleted row itself when it was the only one;
+        // above row 1 is the header, whose text matches no key.
+        const QString reselect = RowCount() <= 2 ? Cells(AsetGridModel::ColNoIdx, 1)
+                                                 : Cells(AsetGridModel::ColNoIdx, row - 1);
+        Baca_Aset(reselect);
+    });
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->edCari && event->type() == QEvent::KeyPress)
+        return edCariKeyPress(static_cast<QKeyEvent *>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFormMain::edCariKeyPress(QKeyEvent *event)
+{
+    switch (KeyFilter::classify(event, KeyFilter::isTextKey)) {
+    case KeyFilter::Action::Enter:
+        ui->MenuCari->trigger();
+        return true;
+    case KeyFilter::Action::Discard:
+        return true;
+    case KeyFilter::Action::Pass:
+        break;
+    }
+    return false;
+}
+
+void TFormMain::sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    // Red whether or not the cell is selected; the model gives the colour.
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    if (colour.isValid()) {
+        const QBrush brush = colour.value<QColor>();
+        option->palette.setBrush(QPalette::Text, brush);
+        option->palette.setBrush(QPalette::HighlightedText, brush);
+    }
+}
 
 // Asset entry.
-void TFormMain::MenuTambahAsetClick() {}
-void TFormMain::MenuPerbaruiDataClick() {}
-void TFormMain::sgridDataDblClick() {}
+
+void TFormMain::MenuTambahAsetClick()
+{
+    FormAset->setMode(QStringLiteral("new"));
+    FormAset->setWindowTitle(QStringLiteral("Aset - Tambah"));
+    FormAset->exec();
+}
+
+void TFormMain::MenuPerbaruiDataClick()
+{
+    if (RowCount() <= 1)
+        return;
+    FormAset->setMode(QStringLiteral("edit"));
+    FormAset->setWindowTitle(QStringLiteral("Aset - Edit"));
+    FormAset->fillFromGridRow(Row());
+    FormAset->exec();
+}
+
+void TFormMain::sgridDataDblClick()
+{
+    ui->MenuPerbaruiData->trigger();
+}
 
 // Reports.
 void TFormMain::MenuCetakDaftarClick() {}
 void TFormMain::MenuItem2Click() {}
 
 // Labels.
-void TFormMain::MenuCetakBarcodeClick() {}
-void TFormMain::MenuCetakBarcodeSampaiClick() {}
+
+void TFormMain::MenuCetakBarcodeClick()
+{
+    Dialogs::guarded(this, [] {
+        if (FormCetBar->prepareSingle())
+            FormCetBar->exec();
+    });
+}
+
+void TFormMain::MenuCetakBarcodeSampaiClick()
+{
+    Dialogs::guarded(this, [] {
+        if (FormCetBar->prepareRun())
+            FormCetBar->exec();
+    });
+}

@@ -9,8 +9,12 @@
 
 #include <memory>
 
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QStyleOptionViewItem;
+class QStyledItemDelegate;
 
 namespace Ui {
 class TFormMain;
@@ -18,7 +22,8 @@ class TFormMain;
 
 // The main window: the asset register with its menu, toolbar, grid and
 // status bar. The grid is the program's one in-memory copy of the list.
-class TFormMain : public QMainWindow, public GridCells {
+class TFormMain : public QMainWindow, public GridCells
+{
     Q_OBJECT
 
 public:
@@ -43,6 +48,9 @@ public:
     OrgDetails organisasi() const { return m_org; }
     // Makes a data row (1-based, as in Row()) current.
     void setRow(int row);
+
+    // Red text for a deleted asset's row, selected or not.
+    void sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QModelIndex &index) const;
 
 public slots:
     void FormShow();
@@ -73,10 +81,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormResize();
+    void chooseSort(QAction *chosen);
+    // True when the key is consumed.
+    bool edCariKeyPress(QKeyEvent *event);
     void fitKeterangan();
     SortBy sortChoice() const;
     void updateCaption();
@@ -84,6 +96,7 @@ private:
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
+    std::unique_ptr<QStyledItemDelegate> m_canvas;
     QLabel *m_panels[5] = {};
     OrgDetails m_org;
     bool m_shown = false;

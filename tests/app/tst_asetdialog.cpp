@@ -1,0 +1,336 @@
+#include "fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+// The asset entry dialog: proposing keys, checks, saves and their failures.
+class TestAsetDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WorkFolder> work;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<ProgramUnderTest> app;
+
+    QLineEdit *field(const char *name) const { return app->asetField(name); }
+
+    static void fillTable()
+    {
+        auto raw = openRaw();
+        createAsetTable(raw);
+        addRow(raw, 1, "Budi", "A-1", 2458484.5, "Kursi", 1250000, "S-1", "", "1");
+        addRow(raw, 2, "Ani", "A-2", 2458484.5, "Meja", 0, "S-2", "", "1");
+        addRow(raw, 3, "Citra", "A-3", 2458484.5, "Lemari", 500, "S-3", "", "0");
+    }
+
+    void start()
+    {
+        app = std::make_unique<ProgramUnderTest>();
+        CalendarDialog::setResponder([](QDate *date) {
+            *date = QDate(2019, 1, 1);
+            return true;
+        });
+    }
+
+    void openNew()
+    {
+        FormAset->setMode(QStringLiteral("new"));
+        FormAset->show();
+    }
+
+    void openEdit(int row)
+    {
+        FormMain->setRow(row);
+        FormAset->setMode(QStringLiteral("edit"));
+        FormAset->fillFromGridRow(row);
+        FormAset->show();
+    }
+
+    void fillNew(const QString &noaset, const QString &serial)
+    {
+        field("edNoAset")->setText(noaset);
+        field("edUser")->setText(QStringLiteral("Eko"));
+        FormAset->edTglBeliDblClick();
+        field("edNamaBarang")->setText(QStringLiteral("Rak"));
+        field("edNoSerial")->setText(serial);
+    }
+
+private slots:
+    void init()
+    {
+        work = std::make_unique<WorkFolder>();
+        dialogs = std::make_unique<DialogRecorder>();
+    }
+    void cleanup()
+    {
+        CalendarDialog::setResponder({});
+        app.reset();
+        dialogs.reset();
+        work.reset();
+    }
+
+    void proposesNextKey_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("empty table") << ""
+                                     << "1";
+        QTest::newRow("deleted rows count") << "fill"
+                                            << "4";
+        QTest::newRow("keys with gaps") << "gaps"
+                                        << "11";
+    }
+    void proposesNextKey()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, proposed);
+        if (setup == QLatin1String("fill"))
+            fillTable();
+        if (setup == QLatin1String("gaps")) {
+            fillTable();
+            openRaw().exec("update aset set noidx = 10 where noidx = 2");
+        }
+        start();
+        openNew();
+        QCOMPARE(field("ednoidx")->text(), proposed);
+        QCOMPARE(field("edNoAset")->text(), proposed);
+        QVERIFY(field("edUser")->text().isEmpty());
+        // A key that the count would have proposed is taken here; the save works.
+        fillNew(QStringLiteral("B-") + proposed, QStringLiteral("S-new"));
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QCOMPARE(FormMain->Cells(3, FormMain->Row()), QStringLiteral("B-") + proposed);
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QStringList>("values"); // noaset, user, date, name, serial
+        QTest::addColumn<QString>("message");
+        QTest::newRow("asset number first")
+            << QStringList{"", "", "", "", ""} << "Silahkan isi nomor aset";
+        QTest::newRow("user") << QStringList{"X", "", "d", "n", "s"} << "Silahkan isi nama user";
+        QTest::newRow("date from the calendar only")
+            << QStringList{"X", "u", "", "n", "s"} << "Silahkan isi tanggal pebelian";
+        QTest::newRow("item name")
+            << QStringList{"X", "u", "d", "", "s"} << "Silahkan isi nama barang";
+        QTest::newRow("serial number")
+            << QStringList{"X", "u", "d", "n", ""} << "Silahkan isi nomor serial";
+        QTest::newRow("blanks are filled in") << QStringList{" ", " ", "d", " ", " "} << "";
+    }
+    void requiredFields()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, message);
+        start();
+        openNew();
+        const char *names[] = {"edNoAset", "edUser", "edTglBeli", "edNamaBarang", "edNoSerial"};
+        for (int i = 0; i < 5; ++i)
+            field(names[i])->setText(values[i]);
+        if (values[2] == QLatin1String("d"))
+            FormAset->edTglBeliDblClick();
+        FormAset->bbtnSimpanClick();
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+            QCOMPARE(ProgramUnderTest::rows(), QStringList{"1     0 1"});
+            return;
+        }
+        QCOMPARE(dialogs->texts(), QStringList{message});
+        QCOMPARE(dialogs->requests[0].caption, QStringLiteral("Peringatan"));
+        QVERIFY(FormAset->isVisible());
+        QVERIFY(ProgramUnderTest::rows().isEmpty());
+        QCOMPARE(field("edNoAset")->text(), values[0]);
+    }
+
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("noaset");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("asset number of an active asset")
+            << "A-1"
+            << "S-9" << true << QStringList{"Ada nomor aset yang sama, silahkan berikan nomor lain"}
+            << false;
+        QTest::newRow("asset number of a deleted asset")
+            << "A-3"
+            << "S-9" << true << QStringList{"Ada nomor aset yang sama, silahkan berikan nomor lain"}
+            << false;
+        QTest::newRow("shared serial, Yes saves")
+            << "A-9"
+            << "S-3" << true << QStringList{"Ada nomor seial aset yang sama, apakah dilanjutkan?"}
+            << true;
+        QTest::newRow("shared serial, No keeps the dialog")
+            << "A-9"
+            << "S-3" << false << QStringList{"Ada nomor seial aset yang sama, apakah dilanjutkan?"}
+            << false;
+    }
+    void duplicates()
+    {
+        QFETCH(QString, noaset);
+        QFETCH(QString, serial);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, saved);
+        fillTable();
+        start();
+        openNew();
+        fillNew(noaset, serial);
+        dialogs->yes = answer;
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->texts(), messages);
+        QCOMPARE(ProgramUnderTest::rows().size(), saved ? 4 : 3);
+        // An empty price became "0", also when a check then stopped the save.
+        QCOMPARE(field("edHarga")->text(), saved ? QString() : QStringLiteral("0"));
+        QCOMPARE(field("edNoSerial")->text(), saved ? QString() : serial);
+    }
+
+    void severalAddsInARow()
+    {
+        start();
+        openNew();
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(field("ednoidx")->text(), QString::number(i));
+            fillNew(QStringLiteral("N-%1").arg(i), QStringLiteral("S-%1").arg(i));
+            field("edHarga")->setText(QStringLiteral("1500000"));
+            FormAset->bbtnSimpanClick();
+            QCOMPARE(FormMain->RowCount(), i + 1);
+            QCOMPARE(FormMain->Cells(0, FormMain->Row()), QString::number(i));
+            QVERIFY(FormAset->isVisible());
+        }
+        QVERIFY(dialogs->requests.empty());
+        QCOMPARE(
+            ProgramUnderTest::rows(),
+            (QStringList{"1 N-1 Rak 1500000 1", "2 N-2 Rak 1500000 1", "3 N-3 Rak 1500000 1"}));
+        QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("4.500.000"));
+    }
+
+    void editKeepsNumberDateAndStatus()
+    {
+        fillTable();
+        openRaw().exec("update aset set tglbeli = '1919-07-04' where noidx = 3");
+        start();
+        app->action("MenuTampilAsetTerhapus")->trigger();
+        openEdit(3);
+        QCOMPARE(field("edNamaBarang")->text(), QStringLiteral("Lemari"));
+        QCOMPARE(field("edTglBeli")->text(), QStringLiteral("04/07/1919"));
+        field("edKeterangan")->setText(QStringLiteral("diperbaiki"));
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QVERIFY(!FormAset->isVisible());
+        QCOMPARE(ProgramUnderTest::rows()[2], QStringLiteral("3 A-3 Lemari 500 0"));
+        QCOMPARE(FormMain->Cells(4, FormMain->Row()), QStringLiteral("04/07/1919"));
+        QCOMPARE(FormMain->Cells(8, FormMain->Row()), QStringLiteral("diperbaiki"));
+    }
+
+    void editReadsShownPrice()
+    {
+        fillTable();
+        start();
+        openEdit(1);
+        QCOMPARE(field("edHarga")->text(), QStringLiteral("1250000"));
+        QCOMPARE(field("edNoAset")->text(), QStringLiteral("A-1")); // own number passes
+        FormAset->bbtnSimpanClick();
+        QVERIFY(dialogs->requests.empty());
+        QCOMPARE(ProgramUnderTest::rows()[0], QStringLiteral("1 A-1 Kursi 1250000 1"));
+
+        openEdit(2); // a price of 0 is shown empty and saved as 0
+        QCOMPARE(field("edHarga")->text(), QString());
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(ProgramUnderTest::rows()[1], QStringLiteral("2 A-2 Meja 0 1"));
+    }
+
+    void failedSaveKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("file locked by another program") << "lock"
+                                                        << "locked";
+        QTest::newRow("value rejected by the file") << "trigger"
+                                                    << "ditolak";
+    }
+    void failedSaveKeepsEverything()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, error);
+        fillTable();
+        if (obstacle == QLatin1String("trigger"))
+            openRaw().exec("create trigger tolak before insert on aset "
+                           "begin select raise(abort, 'ditolak'); end");
+        start();
+        openNew();
+        fillNew(QStringLiteral("B-1"), QStringLiteral("S-9"));
+        auto other = openRaw();
+        if (obstacle == QLatin1String("lock"))
+            other.exec("begin exclusive");
+        FormAset->bbtnSimpanClick();
+        if (obstacle == QLatin1String("lock"))
+            other.exec("rollback");
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs->lastText().contains(error), qPrintable(dialogs->lastText()));
+        QVERIFY(FormAset->isVisible());
+        QCOMPARE(field("edNoAset")->text(), QStringLiteral("B-1"));
+        QCOMPARE(field("ednoidx")->text(), QStringLiteral("4"));
+        QCOMPARE(FormMain->RowCount(), 3);
+        QCOMPARE(ProgramUnderTest::rows().size(), 3);
+    }
+
+    void fieldKeys()
+    {
+        start();
+        openNew();
+        auto *harga = field("edHarga");
+        QTest::keyClicks(harga, QStringLiteral("1a.2,3 -4"));
+        QCOMPARE(harga->text(), QStringLiteral("1234"));
+        auto *nama = field("edNamaBarang");
+        QTest::keyClicks(nama, QStringLiteral("Meja (B)-2'*%."));
+        QCOMPARE(nama->text(), QStringLiteral("Meja (B)-2"));
+        QTest::keyClick(nama, Qt::Key_Return); // Enter does nothing
+        QVERIFY(FormAset->isVisible());
+        QVERIFY(dialogs->requests.empty());
+        QVERIFY(field("edTglBeli")->isReadOnly());
+
+        CalendarDialog::setResponder([](QDate *) { return false; });
+        field("edTglBeli")->setText(QStringLiteral("02/03/2021"));
+        FormAset->edTglBeliDblClick();
+        QCOMPARE(field("edTglBeli")->text(), QStringLiteral("02/03/2021"));
+    }
+
+    void commandsOpenTheDialog()
+    {
+        fillTable();
+        start();
+        QString caption, user;
+        bool visible = false;
+        QTimer::singleShot(0, [&] {
+            visible = FormAset->isVisible() && FormAset->isModal();
+            caption = FormAset->windowTitle();
+            user = field("edUser")->text();
+            FormAset->close();
+        });
+        auto *grid = FormMain->findChild<QTableView *>("sgridData");
+        FormMain->setRow(2);
+        emit grid->doubleClicked(grid->model()->index(1, 2));
+        QVERIFY(visible);
+        QCOMPARE(caption, QStringLiteral("Aset - Edit"));
+        QCOMPARE(user, QStringLiteral("Ani"));
+
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            caption = FormAset->windowTitle();
+            proposed = field("edNoAset")->text();
+            FormAset->close();
+        });
+        FormMain->findChild<QAbstractButton *>("SpeedButton2")->click();
+        QCOMPARE(caption, QStringLiteral("Aset - Tambah"));
+        QCOMPARE(proposed, QStringLiteral("4"));
+    }
+};
+
+QTEST_MAIN(TestAsetDialog)
+#include "tst_asetdialog.moc"

@@ -1,0 +1,214 @@
+#include "fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+
+// Search, sort, show-deleted switch, delete and drawing of the register.
+class TestRegisterCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WorkFolder> work;
+    std::unique_ptr<DialogRecorder> dialogs;
+
+    static void fill(int active, int deleted)
+    {
+        auto raw = openRaw();
+        createAsetTable(raw);
+        for (int i = 1; i <= active + deleted; ++i) {
+            const QByteArray no = "A-" + QByteArray::number(i);
+            const QByteArray name = "Barang" + QByteArray::number(i);
+            addRow(raw, i, "u", no.constData(), 2458484.5, name.constData(), 1000.0 * i, "s", "",
+                   i <= active ? "1" : "0");
+        }
+    }
+
+    static QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < FormMain->RowCount(); ++r)
+            out << FormMain->Cells(col, r);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        work = std::make_unique<WorkFolder>();
+        dialogs = std::make_unique<DialogRecorder>();
+    }
+    void cleanup()
+    {
+        dialogs.reset();
+        work.reset();
+    }
+
+    void sortKeepsOneCheckMark()
+    {
+        fill(3, 0);
+        ProgramUnderTest app;
+        const char *items[] = {"MenuUrutUser", "MenuUrutNoAset", "MenuUrutTglPembelian",
+                               "MenuUrutNamaBarang", "MenuUrutHargaBeli"};
+        auto checked = [&] {
+            QStringList out;
+            for (const char *name : items)
+                if (app.action(name)->isChecked())
+                    out << QLatin1String(name);
+            return out;
+        };
+        openRaw().exec("update aset set harga = 10 - noidx");
+        app.action("MenuUrutHargaBeli")->trigger();
+        QCOMPARE(checked(), QStringList{"MenuUrutHargaBeli"});
+        QCOMPARE(column(3), (QStringList{"A-3", "A-2", "A-1"}));
+        // Choosing the checked item again keeps it and reloads.
+        openRaw().exec("update aset set harga = noidx");
+        app.action("MenuUrutHargaBeli")->trigger();
+        QCOMPARE(checked(), QStringList{"MenuUrutHargaBeli"});
+        QCOMPARE(column(3), (QStringList{"A-1", "A-2", "A-3"}));
+        app.action("MenuUrutNoAset")->trigger();
+        QCOMPARE(checked(), QStringList{"MenuUrutNoAset"});
+    }
+
+    void showDeletedSwitch()
+    {
+        fill(2, 2);
+        ProgramUnderTest app;
+        QCOMPARE(FormMain->RowCount(), 3);
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        QVERIFY(app.action("MenuTampilAsetTerhapus")->isChecked());
+        QCOMPARE(column(5), (QStringList{"Barang1", "Barang2", "Barang3*", "Barang4*"}));
+        // With a search text the switch still decides about deleted rows.
+        FormMain->findChild<QLineEdit *>("edCari")->setText(QStringLiteral("barang3"));
+        app.action("MenuCari")->trigger();
+        QCOMPARE(column(5), QStringList{"Barang3*"});
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        QCOMPARE(FormMain->RowCount(), 1);
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("0 aset"));
+    }
+
+    void deleteAsset_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<bool>("showDeleted");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("current");
+        QTest::newRow("one of several reselects the row above")
+            << 3 << 0 << false << 3 << "Akan menghapus aset nomor A-3 (Barang3) dari daftar aset?"
+            << QStringList{"A-1", "A-2"} << 2;
+        QTest::newRow("first of several: no row by key, grid picks the first")
+            << 3 << 0 << false << 1 << "Akan menghapus aset nomor A-1 (Barang1) dari daftar aset?"
+            << QStringList{"A-2", "A-3"} << 1;
+        QTest::newRow("only row, switch off: header only")
+            << 1 << 0 << false << 1 << "Akan menghapus aset nomor A-1 (Barang1) dari daftar aset?"
+            << QStringList{} << 0;
+        QTest::newRow("only row, switch on: stays current, marked")
+            << 1 << 0 << true << 1 << "Akan menghapus aset nomor A-1 (Barang1) dari daftar aset?"
+            << QStringList{"A-1"} << 1;
+        QTest::newRow("a deleted asset again, named with its marker")
+            << 1 << 1 << true << 2 << "Akan menghapus aset nomor A-2 (Barang2*) dari daftar aset?"
+            << QStringList{"A-1", "A-2"} << 1;
+    }
+    void deleteAsset()
+    {
+        QFETCH(int, active);
+        QFETCH(int, deleted);
+        QFETCH(bool, showDeleted);
+        QFETCH(int, row);
+        QFETCH(QString, question);
+        QFETCH(QStringList, after);
+        QFETCH(int, current);
+        fill(active, deleted);
+        ProgramUnderTest app;
+        if (showDeleted)
+            app.action("MenuTampilAsetTerhapus")->trigger();
+        FormMain->setRow(row);
+        const QString key = FormMain->Cells(0, row);
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs->texts(), QStringList{question});
+        QCOMPARE(dialogs->requests[0].caption, QStringLiteral("Konfirmasi"));
+        QCOMPARE(column(3), after);
+        QCOMPARE(FormMain->Row(), current);
+        const QStringList stored = ProgramUnderTest::rows();
+        QVERIFY(stored[key.toInt() - 1].endsWith(QStringLiteral(" 0")));
+        QCOMPARE(stored.size(), active + deleted); // soft delete: the row stays
+        if (showDeleted) {
+            int shown = 1;
+            while (shown < FormMain->RowCount() && FormMain->Cells(0, shown) != key)
+                ++shown;
+            QVERIFY(FormMain->Cells(5, shown).endsWith(u'*'));
+        }
+    }
+
+    void deleteAnsweredNoOrEmptyGrid()
+    {
+        fill(2, 0);
+        ProgramUnderTest app;
+        dialogs->yes = false;
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(FormMain->RowCount(), 3);
+        QVERIFY(ProgramUnderTest::rows()[0].endsWith(QStringLiteral(" 1")));
+
+        FormMain->findChild<QLineEdit *>("edCari")->setText(QStringLiteral("nothing"));
+        app.action("MenuCari")->trigger();
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1)); // no question on an empty grid
+    }
+
+    void searchBoxKeys()
+    {
+        fill(2, 1);
+        ProgramUnderTest app;
+        auto *box = FormMain->findChild<QLineEdit *>("edCari");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("a'b%c*d.e/f_g,h(I) -9"));
+        QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier,
+                           QStringLiteral("\u00e9"));
+        QApplication::sendEvent(box, &accented);
+        QCOMPARE(box->text(), QStringLiteral("abcdefgh(I) -9"));
+        QCOMPARE(FormMain->RowCount(), 3); // typing alone never searches
+
+        // Enter searches, also with an empty box.
+        box->clear();
+        openRaw().exec("update aset set status = '1'");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(FormMain->RowCount(), 4);
+        box->setText(QStringLiteral("Barang2"));
+        QTest::keyClick(box, Qt::Key_Enter);
+        QCOMPARE(column(5), QStringList{"Barang2"});
+    }
+
+    void deletedRowsDrawnRed()
+    {
+        fill(1, 1);
+        ProgramUnderTest app;
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        auto *grid = FormMain->findChild<QTableView *>("sgridData");
+        for (int column : {1, 5, 13}) {
+            QStyleOptionViewItem option;
+            option.palette = grid->palette();
+            FormMain->sgridDataPrepareCanvas(&option, grid->model()->index(1, column));
+            QCOMPARE(option.palette.color(QPalette::Text), QColor(255, 0, 0));
+            QCOMPARE(option.palette.color(QPalette::HighlightedText), QColor(255, 0, 0));
+            QStyleOptionViewItem active;
+            active.palette = grid->palette();
+            FormMain->sgridDataPrepareCanvas(&active, grid->model()->index(0, column));
+            QCOMPARE(active.palette.color(QPalette::Text), grid->palette().color(QPalette::Text));
+        }
+        for (int column = 0; column < 14; ++column) {
+            const bool right = column == 6 || column >= 9;
+            const auto align =
+                grid->model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            QCOMPARE(bool(align & Qt::AlignRight), right);
+        }
+    }
+};
+
+QTEST_MAIN(TestRegisterCommands)
+#include "tst_registercommands.moc"
