@@ -13,7 +13,8 @@ class TSQLQuery;
 // The rows of the asset grid. Values are kept typed (texts as UTF-8 in one
 // arena) and formatted only when a cell is asked for, so a list of a hundred
 // thousand assets loads fast and stays small.
-class AsetGridModel : public QAbstractTableModel {
+class AsetGridModel : public QAbstractTableModel
+{
     Q_OBJECT
 
 public:
@@ -35,7 +36,8 @@ public:
         ColumnCount
     };
 
-    struct LoadResult {
+    struct LoadResult
+    {
         int count = 0;
         double nilai = 0; // sum of prices
         TotalDepresiasi depresiasi;
@@ -62,7 +64,8 @@ public:
 
 private:
     enum Text { TxNoIdx, TxUser, TxNoAset, TxNama, TxSerial, TxKet, TextCount };
-    struct Row {
+    struct Row
+    {
         quint32 start[TextCount + 1]; // text i is arena[start[i], start[i+1])
         QDate tglbeli;
         double harga;

@@ -1,7 +1,8 @@
 #include "asetquery.h"
 
 namespace {
-QString sortClause(SortBy sort) {
+QString sortClause(SortBy sort)
+{
     switch (sort) {
     case SortBy::User:
         return QStringLiteral(" order by useraset ");
@@ -20,7 +21,8 @@ QString sortClause(SortBy sort) {
 }
 } // namespace
 
-QString likeEscaped(const QString &text) {
+QString likeEscaped(const QString &text)
+{
     QString out;
     out.reserve(text.size() + 4);
     for (const QChar c : text) {
@@ -31,7 +33,8 @@ QString likeEscaped(const QString &text) {
     return out;
 }
 
-AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted) {
+AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted)
+{
     AsetQuery q;
     QString condition;
     if (!search.isEmpty()) {

@@ -6,7 +6,8 @@
 // The column the asset list is ordered by; None keeps the file's own order.
 enum class SortBy { None, User, NoAset, TglPembelian, NamaBarang, Harga };
 
-struct AsetQuery {
+struct AsetQuery
+{
     QString sql;
     QVariantList params; // bound to the ? placeholders, in order
 };

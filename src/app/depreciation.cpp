@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-Depresiasi Depresiasi::of(double harga) {
+Depresiasi Depresiasi::of(double harga)
+{
     Depresiasi d;
     const double yearly = harga * 0.2;
     for (int k = 0; k < 5; ++k)
@@ -10,11 +11,13 @@ Depresiasi Depresiasi::of(double harga) {
     return d;
 }
 
-double Depresiasi::tampil(int k) const {
+double Depresiasi::tampil(int k) const
+{
     return k == 4 ? std::fabs(sisa[4]) : sisa[k];
 }
 
-void TotalDepresiasi::add(const Depresiasi &d) {
+void TotalDepresiasi::add(const Depresiasi &d)
+{
     for (int k = 0; k < 5; ++k)
         total[k] += std::fabs(d.sisa[k]);
 }

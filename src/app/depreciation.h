@@ -3,7 +3,8 @@
 #include <array>
 
 // Straight-line write-off over five years at 20 % of the price a year.
-struct Depresiasi {
+struct Depresiasi
+{
     // Value left after year 1..5; each from the price and the yearly amount,
     // not from the year before, so rounding never accumulates.
     std::array<double, 5> sisa{};
@@ -15,7 +16,8 @@ struct Depresiasi {
 };
 
 // Sums of the magnitudes of the year-end values over the listed assets.
-struct TotalDepresiasi {
+struct TotalDepresiasi
+{
     std::array<double, 5> total{};
     void add(const Depresiasi &d);
 };

@@ -6,12 +6,14 @@
 namespace Dialogs {
 
 namespace {
-Responder &responder() {
+Responder &responder()
+{
     static Responder r;
     return r;
 }
 
-bool answered(const Request &request, Reply *reply) {
+bool answered(const Request &request, Reply *reply)
+{
     if (!responder())
         return false;
     *reply = responder()(request);
@@ -19,18 +21,21 @@ bool answered(const Request &request, Reply *reply) {
 }
 } // namespace
 
-void setResponder(Responder r) {
+void setResponder(Responder r)
+{
     responder() = std::move(r);
 }
 
-void Peringatan(QWidget *parent, const QString &text) {
+void Peringatan(QWidget *parent, const QString &text)
+{
     Reply reply;
     if (answered({Kind::Warning, QStringLiteral("Peringatan"), text, {}}, &reply))
         return;
     QMessageBox::warning(parent, QStringLiteral("Peringatan"), text, QMessageBox::Ok);
 }
 
-bool Konfirmasi(QWidget *parent, const QString &text) {
+bool Konfirmasi(QWidget *parent, const QString &text)
+{
     Reply reply;
     if (answered({Kind::Question, QStringLiteral("Konfirmasi"), text, {}}, &reply))
         return reply.yes;
@@ -39,14 +44,16 @@ bool Konfirmasi(QWidget *parent, const QString &text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void Informasi(QWidget *parent, const QString &caption, const QString &text) {
+void Informasi(QWidget *parent, const QString &caption, const QString &text)
+{
     Reply reply;
     if (answered({Kind::Information, caption, text, {}}, &reply))
         return;
     QMessageBox::information(parent, caption, text, QMessageBox::Ok);
 }
 
-void Galat(QWidget *parent, const QString &text) {
+void Galat(QWidget *parent, const QString &text)
+{
     Reply reply;
     if (answered({Kind::Error, QStringLiteral("Kesalahan"), text, {}}, &reply))
         return;
@@ -54,7 +61,8 @@ void Galat(QWidget *parent, const QString &text) {
 }
 
 QString InputBox(QWidget *parent, const QString &caption, const QString &prompt,
-                 const QString &defaultText) {
+                 const QString &defaultText)
+{
     Reply reply;
     if (answered({Kind::Input, caption, prompt, defaultText}, &reply))
         return reply.yes ? reply.text : defaultText;
@@ -64,7 +72,8 @@ QString InputBox(QWidget *parent, const QString &caption, const QString &prompt,
     return ok ? text : defaultText;
 }
 
-QString errorText(const std::exception &e) {
+QString errorText(const std::exception &e)
+{
     return QString::fromUtf8(e.what());
 }
 

@@ -14,14 +14,16 @@ namespace Dialogs {
 
 enum class Kind { Warning, Question, Information, Error, Input };
 
-struct Request {
+struct Request
+{
     Kind kind;
     QString caption;
     QString text;
     QString defaultText; // Input only
 };
 
-struct Reply {
+struct Reply
+{
     bool yes = true; // Question: Yes pressed; Input: OK pressed
     QString text;    // Input: what was entered
 };
@@ -49,7 +51,8 @@ QString errorText(const std::exception &e);
 // Runs one handler's body; an error thrown in it ends the body at the failing
 // call and is reported with Galat. Nothing escapes into Qt's event loop.
 // Returns false when the body failed.
-template <typename F> bool guarded(QWidget *parent, F &&body) noexcept {
+template <typename F> bool guarded(QWidget *parent, F &&body) noexcept
+{
     try {
         std::forward<F>(body)();
         return true;

@@ -11,7 +11,8 @@ namespace Formats {
 namespace {
 // Our own grouping: some locales leave out the separator for four-digit
 // numbers, and a register of money wants it everywhere.
-QString grouped(double value, bool zeroAsEmpty) {
+QString grouped(double value, bool zeroAsEmpty)
+{
     const double rounded = std::round(value); // halves away from zero
     if (rounded == 0)
         return zeroAsEmpty ? QString() : QStringLiteral("0");
@@ -32,14 +33,17 @@ QString grouped(double value, bool zeroAsEmpty) {
 }
 } // namespace
 
-QString harga(double value) {
+QString harga(double value)
+{
     return grouped(value, true);
 }
-QString nilai(double value) {
+QString nilai(double value)
+{
     return grouped(value, false);
 }
 
-QString shortDateFormat() {
+QString shortDateFormat()
+{
     static const QString format = [] {
         QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
         // Any run of y that is not already four long becomes yyyy.
@@ -58,11 +62,13 @@ QString shortDateFormat() {
     return format;
 }
 
-QString tanggal(const QDate &date) {
+QString tanggal(const QDate &date)
+{
     return QLocale::system().toString(date, shortDateFormat());
 }
 
-QDate parseTanggal(const QString &text) {
+QDate parseTanggal(const QString &text)
+{
     const QDate date = QLocale::system().toDate(text.trimmed(), shortDateFormat());
     if (!date.isValid())
         throw std::runtime_error(

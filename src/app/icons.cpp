@@ -9,7 +9,8 @@
 namespace Icons {
 
 namespace {
-QIcon drawn(const std::function<void(QPainter &)> &paint) {
+QIcon drawn(const std::function<void(QPainter &)> &paint)
+{
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -19,7 +20,8 @@ QIcon drawn(const std::function<void(QPainter &)> &paint) {
 }
 } // namespace
 
-QIcon cari() {
+QIcon cari()
+{
     return drawn([](QPainter &p) {
         p.setPen(QPen(QColor(40, 70, 130), 3));
         p.drawEllipse(QRectF(5, 5, 16, 16));
@@ -28,7 +30,8 @@ QIcon cari() {
     });
 }
 
-QIcon tambah() {
+QIcon tambah()
+{
     return drawn([](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(30, 140, 60));
@@ -37,7 +40,8 @@ QIcon tambah() {
     });
 }
 
-QIcon cetak() {
+QIcon cetak()
+{
     return drawn([](QPainter &p) {
         p.setPen(QPen(QColor(60, 60, 60), 2));
         p.setBrush(Qt::white);
@@ -49,7 +53,8 @@ QIcon cetak() {
     });
 }
 
-QIcon barcode() {
+QIcon barcode()
+{
     return drawn([](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
@@ -63,7 +68,8 @@ QIcon barcode() {
     });
 }
 
-QIcon keluar() {
+QIcon keluar()
+{
     return drawn([](QPainter &p) {
         p.setPen(QPen(QColor(170, 40, 40), 3));
         p.drawRect(QRectF(5, 4, 14, 24));

@@ -2,13 +2,15 @@
 #include "ui_identitas.h"
 
 TFormIdentitas::TFormIdentitas(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormIdentitas>()) {
+    : QDialog(parent), ui(std::make_unique<Ui::TFormIdentitas>())
+{
     ui->setupUi(this);
 }
 
 TFormIdentitas::~TFormIdentitas() = default;
 
-bool TFormIdentitas::edit(QWidget *parent, OrgDetails *details) {
+bool TFormIdentitas::edit(QWidget *parent, OrgDetails *details)
+{
     TFormIdentitas dialog(parent);
     dialog.ui->edNama->setText(details->nama);
     dialog.ui->edAlamat->setText(details->alamat);

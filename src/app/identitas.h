@@ -11,7 +11,8 @@ class TFormIdentitas;
 }
 
 // Entry of the organisation details shown in the caption and the reports.
-class TFormIdentitas : public QDialog {
+class TFormIdentitas : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVAT"));
     try {

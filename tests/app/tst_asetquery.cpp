@@ -5,12 +5,14 @@
 
 #include <SQLiteCpp/Database.h>
 
-class TestAsetQuery : public QObject {
+class TestAsetQuery : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<SQLite::Database> db;
 
-    QStringList run(const QString &search, SortBy sort, bool showDeleted) {
+    QStringList run(const QString &search, SortBy sort, bool showDeleted)
+    {
         const AsetQuery q = composeAsetQuery(search, sort, showDeleted);
         TSQLQuery query;
         query.Open(*db, q.sql, q.params);
@@ -21,7 +23,8 @@ class TestAsetQuery : public QObject {
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE);
         db->exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR,"
                  " tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR,"
@@ -38,7 +41,8 @@ private slots:
                  " (9, 'Indra',   'FX8',   2458000.5, 'Topi',  900, 'S9',  '', '1')");
     }
 
-    void statementText() {
+    void statementText()
+    {
         const AsetQuery q = composeAsetQuery(QStringLiteral("LAP"), SortBy::NamaBarang, false);
         QCOMPARE(q.sql, QStringLiteral("select * from aset where status='1'  and  ( noaset like ? "
                                        "escape '\\' or    useraset like ? escape '\\' or    "
@@ -55,7 +59,8 @@ private slots:
         QVERIFY(composeAsetQuery({}, SortBy::None, false).params.isEmpty());
     }
 
-    void matches_data() {
+    void matches_data()
+    {
         QTest::addColumn<QString>("search");
         QTest::addColumn<bool>("showDeleted");
         QTest::addColumn<QStringList>("found");
@@ -72,14 +77,16 @@ private slots:
         QTest::newRow("underscore matches itself") << "F_" << false << QStringList{"F_8"};
         QTest::newRow("quote is plain text") << "a'b" << true << QStringList{};
     }
-    void matches() {
+    void matches()
+    {
         QFETCH(QString, search);
         QFETCH(bool, showDeleted);
         QFETCH(QStringList, found);
         QCOMPARE(run(search, SortBy::None, showDeleted), found);
     }
 
-    void sorting_data() {
+    void sorting_data()
+    {
         QTest::addColumn<int>("sort");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("user") << int(SortBy::User) << QStringList{"ab2", "AB-01", "X-AB", "D-5"};
@@ -91,7 +98,8 @@ private slots:
             << int(SortBy::NamaBarang) << QStringList{"AB-01", "ab2", "D-5", "X-AB"};
         QTest::newRow("price") << int(SortBy::Harga) << QStringList{"ab2", "AB-01", "X-AB", "D-5"};
     }
-    void sorting() {
+    void sorting()
+    {
         QFETCH(int, sort);
         QFETCH(QStringList, found);
         db->exec("delete from aset where noidx not in (1, 2, 4, 5)");

@@ -4,16 +4,19 @@
 #include <QFile>
 #include <QTest>
 
-class TestDataModule : public QObject {
+class TestDataModule : public QObject
+{
     Q_OBJECT
 
-    static void open(TdmAset &dm) {
+    static void open(TdmAset &dm)
+    {
         dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dm.DBCon.Open();
     }
 
 private slots:
-    void missingFileIsCreatedWithTable() {
+    void missingFileIsCreatedWithTable()
+    {
         WorkFolder work;
         TdmAset dm;
         open(dm);
@@ -28,7 +31,8 @@ private slots:
         QCOMPARE(QString::fromStdString(info.getColumn(0).getString()), QStringLiteral("INTEGER"));
     }
 
-    void existingFileWithoutTableGetsIt() {
+    void existingFileWithoutTableGetsIt()
+    {
         WorkFolder work;
         openRaw().exec("create table other (x)");
         TdmAset dm;
@@ -37,7 +41,8 @@ private slots:
         QVERIFY(!dm.quAset.IsEmpty());
     }
 
-    void foreignFileIsRefusedAndKept() {
+    void foreignFileIsRefusedAndKept()
+    {
         WorkFolder work;
         const QByteArray content = QByteArray("not a database at all, only text\n").repeated(200);
         {
@@ -59,7 +64,8 @@ private slots:
         QCOMPARE(f.readAll(), content);
     }
 
-    void tableMissingColumnsIsRefused() {
+    void tableMissingColumnsIsRefused()
+    {
         WorkFolder work;
         openRaw().exec("create table aset (noidx INTEGER PRIMARY KEY, noaset VARCHAR)");
         TdmAset dm;
@@ -74,7 +80,8 @@ private slots:
         }
     }
 
-    void dateForms_data() {
+    void dateForms_data()
+    {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QDate>("read");
         QTest::newRow("Julian day number") << QVariant(2458484.5) << QDate(2019, 1, 1);
@@ -85,7 +92,8 @@ private slots:
             << QVariant(QStringLiteral("2020-05-17 10:00:00")) << QDate(2020, 5, 17);
         QTest::newRow("NULL") << QVariant() << QDate(1899, 12, 30);
     }
-    void dateForms() {
+    void dateForms()
+    {
         QFETCH(QVariant, stored);
         QFETCH(QDate, read);
         WorkFolder work;
@@ -99,7 +107,8 @@ private slots:
         QCOMPARE(dm.ReadAset(1).tglbeli, read);
     }
 
-    void unreadableDateThrows() {
+    void unreadableDateThrows()
+    {
         WorkFolder work;
         {
             auto raw = openRaw();
@@ -111,7 +120,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.ReadAset(1));
     }
 
-    void writesStoreTheValueForms() {
+    void writesStoreTheValueForms()
+    {
         WorkFolder work;
         TdmAset dm;
         open(dm);
@@ -151,7 +161,8 @@ private slots:
         QCOMPARE(back.tglbeli, QDate(2019, 1, 1));
     }
 
-    void failedWriteLeavesNothing() {
+    void failedWriteLeavesNothing()
+    {
         WorkFolder work;
         TdmAset dm;
         open(dm);
@@ -170,7 +181,8 @@ private slots:
         dm.InsertAset(r);
     }
 
-    void badStatementThrows() {
+    void badStatementThrows()
+    {
         WorkFolder work;
         TdmAset dm;
         open(dm);
@@ -179,7 +191,8 @@ private slots:
         QVERIFY(!dm.quAset.Active());
     }
 
-    void organisationDetails() {
+    void organisationDetails()
+    {
         WorkFolder work;
         TdmAset dm;
         open(dm);

@@ -3,11 +3,13 @@
 
 #include <QTest>
 
-class TestDepreciation : public QObject {
+class TestDepreciation : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void schedule_data() {
+    void schedule_data()
+    {
         QTest::addColumn<double>("price");
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("1.500.000")
@@ -23,7 +25,8 @@ private slots:
             << -1000.0 << QStringList{"-800", "-600", "-400", "-200", "0"};
         QTest::newRow("float remainder of year V") << 0.7 << QStringList{"1", "0", "0", "0", "0"};
     }
-    void schedule() {
+    void schedule()
+    {
         QFETCH(double, price);
         QFETCH(QStringList, cells);
         const Depresiasi d = Depresiasi::of(price);
@@ -34,7 +37,8 @@ private slots:
         QVERIFY(d.tampil(4) >= 0);
     }
 
-    void totalsAreSumsOfMagnitudes() {
+    void totalsAreSumsOfMagnitudes()
+    {
         TotalDepresiasi t;
         t.add(Depresiasi::of(1500000));
         t.add(Depresiasi::of(2000000));

@@ -3,16 +3,19 @@
 #include <QLocale>
 #include <QTest>
 
-class TestFormats : public QObject {
+class TestFormats : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // The suite runs under id_ID: "." groups thousands, dates are dd/MM/yy.
         QCOMPARE(QLocale::system().name(), QStringLiteral("id_ID"));
     }
 
-    void numbers_data() {
+    void numbers_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("harga");
         QTest::addColumn<QString>("nilai");
@@ -35,7 +38,8 @@ private slots:
         QTest::newRow("beyond 32 bits") << 12345678901.0 << "12.345.678.901"
                                         << "12.345.678.901";
     }
-    void numbers() {
+    void numbers()
+    {
         QFETCH(double, value);
         QFETCH(QString, harga);
         QFETCH(QString, nilai);
@@ -43,21 +47,24 @@ private slots:
         QCOMPARE(Formats::nilai(value), nilai);
     }
 
-    void dates_data() {
+    void dates_data()
+    {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("text");
         QTest::newRow("this century") << QDate(2019, 1, 1) << "01/01/2019";
         QTest::newRow("last century keeps its century") << QDate(1919, 7, 4) << "04/07/1919";
         QTest::newRow("empty date of the database") << QDate(1899, 12, 30) << "30/12/1899";
     }
-    void dates() {
+    void dates()
+    {
         QFETCH(QDate, date);
         QFETCH(QString, text);
         QCOMPARE(Formats::tanggal(date), text);
         QCOMPARE(Formats::parseTanggal(text), date);
     }
 
-    void badDateThrows() {
+    void badDateThrows()
+    {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, Formats::parseTanggal(QStringLiteral("")));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  Formats::parseTanggal(QStringLiteral("31/02/2020")));

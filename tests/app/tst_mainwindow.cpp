@@ -11,7 +11,8 @@
 #include <memory>
 
 // The register window on a database of its own, shown as the program shows it.
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<WorkFolder> work;
@@ -20,7 +21,8 @@ class TestMainWindow : public QObject {
     QTableView *grid() const { return FormMain->findChild<QTableView *>("sgridData"); }
     QAction *action(const char *name) const { return FormMain->findChild<QAction *>(name); }
 
-    void fillExample() {
+    void fillExample()
+    {
         auto raw = openRaw();
         createAsetTable(raw);
         addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1500000, "S1", "Ruang rapat", "1");
@@ -30,7 +32,8 @@ class TestMainWindow : public QObject {
         addRow(raw, 4, "Dodi", "INV-4", 43466.0, "Rak", 0, "S4", "", "2");
     }
 
-    void start() {
+    void start()
+    {
         dmAset = new TdmAset;
         FormMain = new TFormMain;
         FormMain->show();
@@ -38,7 +41,8 @@ class TestMainWindow : public QObject {
                     !dialogs->requests.empty());
     }
 
-    QStringList row(int r) const {
+    QStringList row(int r) const
+    {
         QStringList cells;
         for (int c = 0; c < 14; ++c)
             cells << FormMain->Cells(c, r);
@@ -46,12 +50,14 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         work = std::make_unique<WorkFolder>();
         dialogs = std::make_unique<DialogRecorder>();
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         delete FormMain;
         FormMain = nullptr;
         delete dmAset;
@@ -60,7 +66,8 @@ private slots:
         work.reset();
     }
 
-    void loadsActiveAssets() {
+    void loadsActiveAssets()
+    {
         fillExample();
         start();
         QAbstractItemModelTester tester(grid()->model());
@@ -89,7 +96,8 @@ private slots:
                  Qt::AlignRight);
     }
 
-    void deletedRowsWhenShown() {
+    void deletedRowsWhenShown()
+    {
         fillExample();
         start();
         action("MenuTampilAsetTerhapus")->setChecked(true);
@@ -107,7 +115,8 @@ private slots:
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("3.360.000"));
     }
 
-    void reselectByKey_data() {
+    void reselectByKey_data()
+    {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("current");
         QTest::newRow("listed key") << "2" << 2;
@@ -115,7 +124,8 @@ private slots:
         QTest::newRow("header text is no key") << "NoIdx" << 1;
         QTest::newRow("key compared as text") << "02" << 1;
     }
-    void reselectByKey() {
+    void reselectByKey()
+    {
         QFETCH(QString, key);
         QFETCH(int, current);
         fillExample();
@@ -124,7 +134,8 @@ private slots:
         QCOMPARE(FormMain->Row(), current);
     }
 
-    void emptyDatabase() {
+    void emptyDatabase()
+    {
         start();
         QVERIFY(QFile::exists(work->path()));
         QCOMPARE(FormMain->RowCount(), 1);
@@ -135,7 +146,8 @@ private slots:
         QVERIFY(dialogs->requests.empty());
     }
 
-    void captionShowsOrganisation() {
+    void captionShowsOrganisation()
+    {
         {
             TdmAset dm;
             dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
@@ -148,7 +160,8 @@ private slots:
         QCOMPARE(FormMain->organisasi().keterangan, QStringLiteral("Bagian Umum"));
     }
 
-    void failingLoadKeepsGrid() {
+    void failingLoadKeepsGrid()
+    {
         fillExample();
         start();
         openRaw().exec("drop table aset");
@@ -162,7 +175,8 @@ private slots:
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("2.800.000"));
     }
 
-    void unreadableRowStopsLoad() {
+    void unreadableRowStopsLoad()
+    {
         fillExample();
         auto raw = openRaw();
         addRow(raw, 5, "Eko", "INV-5", QStringLiteral("bukan tanggal"), "Kipas", 1, "S5", "", "1");
@@ -175,7 +189,8 @@ private slots:
         QCOMPARE(FormMain->StatusPanel(1), QString());
     }
 
-    void foreignFileShowsErrorAndStaysUntouched() {
+    void foreignFileShowsErrorAndStaysUntouched()
+    {
         {
             QFile f(work->path());
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -189,7 +204,8 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
     }
 
-    void remarksColumnFit() {
+    void remarksColumnFit()
+    {
         start();
         QTableView *g = grid();
         auto others = [g] {
@@ -217,7 +233,8 @@ private slots:
         QCOMPARE(g->columnWidth(8), g->horizontalHeader()->defaultSectionSize());
     }
 
-    void closeClosesDatabase() {
+    void closeClosesDatabase()
+    {
         start();
         QVERIFY(dmAset->DBCon.Connected());
         action("MenuKeluar")->trigger();
@@ -225,7 +242,8 @@ private slots:
         QVERIFY(!FormMain->isVisible());
     }
 
-    void aboutBox() {
+    void aboutBox()
+    {
         start();
         action("MenuTentangProgram")->trigger();
         QCOMPARE(dialogs->requests.size(), size_t(1));
@@ -241,7 +259,8 @@ private slots:
         QVERIFY(lines[4].startsWith(QStringLiteral("Pastikan anda menggunakan software asli")));
     }
 
-    void menuAndToolbarNames() {
+    void menuAndToolbarNames()
+    {
         start();
         const char *actions[] = {"MenuCari",
                                  "MenuTampilAsetTerhapus",
