@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "dialogs.h"
 #include "main.h"
+#include "printbarcode.h"
 
 #include <QAction>
 #include <QDir>
@@ -112,6 +113,8 @@ public:
         dmAset = new TdmAset;
         dmAset->DBCon.BusyTimeoutMs = 200;
         FormAset = new TFormAset(FormMain);
+        FormCetBar = new TFormCetBar(FormMain);
+        FormCetBar->setGrid(FormMain);
         FormMain->FormShow();
     }
     ~ProgramUnderTest()
@@ -119,6 +122,7 @@ public:
         delete FormMain;
         FormMain = nullptr;
         FormAset = nullptr;
+        FormCetBar = nullptr;
         delete dmAset;
         dmAset = nullptr;
     }

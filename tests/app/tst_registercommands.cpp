@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QAbstractButton>
 #include <QTest>
+#include <QTimer>
 
 // Search, sort, show-deleted switch, delete and drawing of the register.
 class TestRegisterCommands : public QObject
@@ -207,6 +209,31 @@ private slots:
                 grid->model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
             QCOMPARE(bool(align & Qt::AlignRight), right);
         }
+    }
+
+    void labelCommandsOpenTheLabelDialog()
+    {
+        fill(3, 0);
+        ProgramUnderTest app;
+        FormMain->setRow(2);
+        QString code, code2;
+        bool code2Shown = true;
+        auto look = [&] {
+            code = FormCetBar->findChild<QLineEdit *>("edkode")->text();
+            code2 = FormCetBar->findChild<QLineEdit *>("edkode2")->text();
+            code2Shown = FormCetBar->findChild<QLineEdit *>("edkode2")->isVisibleTo(FormCetBar);
+            FormCetBar->close();
+        };
+        QTimer::singleShot(0, look);
+        FormMain->findChild<QAbstractButton *>("SpeedButton4")->click();
+        QCOMPARE(code, QStringLiteral("A-2"));
+        QVERIFY(!code2Shown);
+
+        dialogs->inputText = QStringLiteral("2");
+        QTimer::singleShot(0, look);
+        app.action("MenuCetakBarcodeSampai")->trigger();
+        QCOMPARE(code2, QStringLiteral("A-3"));
+        QVERIFY(code2Shown);
     }
 };
 
