@@ -10,13 +10,15 @@ const QByteArray kCentre("\x1b\x61\x01", 3);
 const QByteArray kLeft("\x1b\x61\x00", 3);
 const QByteArray kCrLf("\r\n", 2);
 
-QByteArray command(const char (&prefix)[3], int number) {
+QByteArray command(const char (&prefix)[3], int number)
+{
     // Printers take one byte here; larger numbers wrap, as they always have.
     return QByteArray(prefix, 2) + char(number & 0xff);
 }
 } // namespace
 
-int toInt(const QString &text, const QString &field) {
+int toInt(const QString &text, const QString &field)
+{
     bool ok = false;
     qlonglong value = 0;
     // QString::toLongLong would also accept surrounding blanks.
@@ -29,7 +31,8 @@ int toInt(const QString &text, const QString &field) {
     return int(value);
 }
 
-void titleLine(const Sink &sink, const QString &title) {
+void titleLine(const Sink &sink, const QString &title)
+{
     if (title.isEmpty())
         return;
     sink(kCentre);
@@ -38,7 +41,8 @@ void titleLine(const Sink &sink, const QString &title) {
 }
 
 void barcodeBlock(const Sink &sink, const QString &symbology, const QString &code,
-                  const QString &height, const QString &width) {
+                  const QString &height, const QString &width)
+{
     if (code.isEmpty())
         return;
     sink(kCentre);
@@ -63,7 +67,8 @@ void barcodeBlock(const Sink &sink, const QString &symbology, const QString &cod
     sink(kLeft);
 }
 
-void spacingLines(const Sink &sink, const QString &spacing) {
+void spacingLines(const Sink &sink, const QString &spacing)
+{
     const int lines = spacing.isEmpty() ? 0 : toInt(spacing, QStringLiteral("Spasi"));
     // 1 is the dialog's default and means no extra line, like 0.
     if (lines < 2)
@@ -73,14 +78,16 @@ void spacingLines(const Sink &sink, const QString &spacing) {
 }
 
 void label(const Sink &sink, const QString &title, const QString &symbology, const QString &code,
-           const QString &height, const QString &width, const QString &spacing) {
+           const QString &height, const QString &width, const QString &spacing)
+{
     titleLine(sink, title);
     barcodeBlock(sink, symbology, code, height, width);
     spacingLines(sink, spacing);
 }
 
 QList<QByteArray> label(const QString &title, const QString &symbology, const QString &code,
-                        const QString &height, const QString &width, const QString &spacing) {
+                        const QString &height, const QString &width, const QString &spacing)
+{
     QList<QByteArray> writes;
     label([&writes](const QByteArray &bytes) { writes.append(bytes); }, title, symbology, code,
           height, width, spacing);

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "escpos.h"
 #include "gridcells.h"
+#include "keyfilter.h"
 #include "rawprinter.h"
 
 #include <QKeyEvent>
@@ -20,21 +21,23 @@ constexpr int kColNama = 5;
 
 // The length limits are for typing only: an asset number or item name put
 // here by the program is shown whole, as QLineEdit would otherwise cut it.
-void setProgramText(QLineEdit *edit, int typingLimit, const QString &text) {
+void setProgramText(QLineEdit *edit, int typingLimit, const QString &text)
+{
     edit->setMaxLength(std::max(typingLimit, int(text.size())));
     edit->setText(text);
 }
 
 // The label count box: a whole number, anything else counts as 0.
-int countAnswer(const QString &text) {
+int countAnswer(const QString &text)
+{
     bool ok = false;
     const int n = text.trimmed().toInt(&ok, 10);
     return ok ? n : 0;
 }
 } // namespace
 
-TFormCetBar::TFormCetBar(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>()) {
+TFormCetBar::TFormCetBar(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>())
+{
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -50,16 +53,19 @@ TFormCetBar::TFormCetBar(QWidget *parent)
 
 TFormCetBar::~TFormCetBar() = default;
 
-void TFormCetBar::setGrid(const GridCells *grid) {
+void TFormCetBar::setGrid(const GridCells *grid)
+{
     m_grid = grid;
 }
 
-void TFormCetBar::showCode2(bool shown) {
+void TFormCetBar::showCode2(bool shown)
+{
     ui->edkode2->setVisible(shown);
     ui->lbKode2->setVisible(shown);
 }
 
-bool TFormCetBar::prepareSingle() {
+bool TFormCetBar::prepareSingle()
+{
     if (!m_grid || m_grid->RowCount() <= 1)
         return false;
     const int row = m_grid->Row();
@@ -72,7 +78,8 @@ bool TFormCetBar::prepareSingle() {
     return true;
 }
 
-bool TFormCetBar::prepareRun() {
+bool TFormCetBar::prepareRun()
+{
     if (!m_grid || m_grid->RowCount() <= 1)
         return false;
     const int n = countAnswer(Dialogs::InputBox(
@@ -98,7 +105,8 @@ bool TFormCetBar::prepareRun() {
     return true;
 }
 
-void TFormCetBar::bbtnCetakUrutClick() {
+void TFormCetBar::bbtnCetakUrutClick()
+{
     Dialogs::guarded(this, [this] {
         if (!m_grid)
             return;
@@ -120,18 +128,21 @@ void TFormCetBar::bbtnCetakUrutClick() {
     });
 }
 
-void TFormCetBar::PrintRawString(const QByteArray &S) {
+void TFormCetBar::PrintRawString(const QByteArray &S)
+{
     Printer().write(S);
 }
 
 void TFormCetBar::PrintBarcodeCommand(const QString &Tipe, const QString &Kode,
-                                      const QString &Tinggi, const QString &Lebar) {
+                                      const QString &Tinggi, const QString &Lebar)
+{
     EscPos::barcodeBlock([this](const QByteArray &bytes) { PrintRawString(bytes); }, Tipe, Kode,
                          Tinggi, Lebar);
 }
 
 void TFormCetBar::PrintBarcodeStart(const QString &Tipe, const QString &Kode, const QString &Tinggi,
-                                    const QString &Lebar) {
+                                    const QString &Lebar)
+{
     RawPrinter &printer = Printer();
     printer.setTitle(QStringLiteral("CetBar"));
     printer.setRawMode(true);
@@ -155,14 +166,14 @@ void TFormCetBar::PrintBarcodeStart(const QString &Tipe, const QString &Kode, co
     printer.endDoc();
 }
 
-void TFormCetBar::edtinggiKeyPress(QChar &Key) {
-    const char16_t c = Key.unicode();
-    if (c == 8 || c == 9 || (c >= u'0' && c <= u'9'))
-        return;
-    Key = QChar(0);
+void TFormCetBar::edtinggiKeyPress(QChar &Key)
+{
+    if (!KeyFilter::isDigitKey(Key))
+        Key = QChar(0);
 }
 
-bool TFormCetBar::eventFilter(QObject *watched, QEvent *event) {
+bool TFormCetBar::eventFilter(QObject *watched, QEvent *event)
+{
     if (event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         // Keys without a character (arrows, Delete, Home) are not typing.
@@ -175,7 +186,8 @@ bool TFormCetBar::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormCetBar::showEvent(QShowEvent *event) {
+void TFormCetBar::showEvent(QShowEvent *event)
+{
     QDialog::showEvent(event);
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());

@@ -14,7 +14,8 @@ class TFormCetBar;
 // a run through the shared raw printer (rawprinter.h), reading symbology,
 // height, width, spacing and title afresh for every label. Its settings stay
 // as the user left them from one opening to the next.
-class TFormCetBar : public QDialog {
+class TFormCetBar : public QDialog
+{
     Q_OBJECT
 
 public:

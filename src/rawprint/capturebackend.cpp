@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
-QByteArray CaptureBackend::Job::bytes() const {
+QByteArray CaptureBackend::Job::bytes() const
+{
     QByteArray all;
     for (const QByteArray &w : writes)
         all += w;
     return all;
 }
 
-void CaptureBackend::startJob(const QString &printer, const QString &title) {
+void CaptureBackend::startJob(const QString &printer, const QString &title)
+{
     if (!jobs.isEmpty() && !jobs.constLast().finished)
         throw std::logic_error("CaptureBackend::startJob while a job is open");
     if (refuseFrom >= 0 && jobs.size() >= refuseFrom)
@@ -17,13 +19,15 @@ void CaptureBackend::startJob(const QString &printer, const QString &title) {
     jobs.append({printer, title, {}, false});
 }
 
-void CaptureBackend::write(const QByteArray &data) {
+void CaptureBackend::write(const QByteArray &data)
+{
     if (jobs.isEmpty() || jobs.constLast().finished)
         throw std::logic_error("CaptureBackend::write without an open job");
     jobs.last().writes.append(data);
 }
 
-void CaptureBackend::finishJob() {
+void CaptureBackend::finishJob()
+{
     if (jobs.isEmpty() || jobs.constLast().finished)
         throw std::logic_error("CaptureBackend::finishJob without an open job");
     jobs.last().finished = true;

@@ -5,9 +5,11 @@
 #include <QList>
 
 // Records every job and every write instead of printing; for tests.
-class CaptureBackend : public RawPrintBackend {
+class CaptureBackend : public RawPrintBackend
+{
 public:
-    struct Job {
+    struct Job
+    {
         QString printer; // as asked for; empty for the default printer
         QString title;
         QList<QByteArray> writes;

@@ -6,7 +6,8 @@
 // One way of getting a raw job to a printer: the system spooler, or a
 // recorder for tests. Every failure throws std::runtime_error whose text is
 // meant for the user.
-class RawPrintBackend {
+class RawPrintBackend
+{
 public:
     virtual ~RawPrintBackend() = default;
 

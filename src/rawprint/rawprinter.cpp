@@ -8,7 +8,8 @@
 RawPrinter::RawPrinter() = default;
 RawPrinter::~RawPrinter() = default;
 
-RawPrintBackend &RawPrinter::backend() {
+RawPrintBackend &RawPrinter::backend()
+{
     // Made on demand so that tests which swap in a recorder never touch the
     // spooler at all.
     if (!m_backend)
@@ -16,13 +17,15 @@ RawPrintBackend &RawPrinter::backend() {
     return *m_backend;
 }
 
-void RawPrinter::setBackend(std::unique_ptr<RawPrintBackend> backend) {
+void RawPrinter::setBackend(std::unique_ptr<RawPrintBackend> backend)
+{
     if (m_printing)
         throw std::logic_error("RawPrinter::setBackend while a job is open");
     m_backend = std::move(backend);
 }
 
-void RawPrinter::beginDoc() {
+void RawPrinter::beginDoc()
+{
     if (m_printing)
         throw std::runtime_error("Pencetakan sedang berjalan.");
     if (!m_rawMode)
@@ -31,20 +34,23 @@ void RawPrinter::beginDoc() {
     m_printing = true;
 }
 
-void RawPrinter::write(const QByteArray &data) {
+void RawPrinter::write(const QByteArray &data)
+{
     if (!m_printing)
         throw std::runtime_error("Tidak ada pekerjaan cetak yang terbuka.");
     backend().write(data);
 }
 
-void RawPrinter::endDoc() {
+void RawPrinter::endDoc()
+{
     if (!m_printing)
         throw std::runtime_error("Tidak ada pekerjaan cetak yang terbuka.");
     m_printing = false;
     backend().finishJob();
 }
 
-RawPrinter &Printer() {
+RawPrinter &Printer()
+{
     static RawPrinter printer;
     return printer;
 }

@@ -13,7 +13,8 @@
 //
 // beginDoc(), write() and endDoc() throw std::runtime_error when the spooler
 // refuses; the message is Indonesian followed by the spooler's own text.
-class RawPrinter {
+class RawPrinter
+{
 public:
     RawPrinter();
     ~RawPrinter();

@@ -7,7 +7,8 @@
 // The system's print spooler: libcups on Linux and other CUPS systems, the
 // Windows spooler's "RAW" data type on Windows. The printer itself is never
 // asked for its status; only what the spooler refuses is reported.
-class SpoolerBackend : public RawPrintBackend {
+class SpoolerBackend : public RawPrintBackend
+{
 public:
     SpoolerBackend();
     ~SpoolerBackend() override;

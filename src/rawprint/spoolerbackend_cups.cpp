@@ -7,13 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-struct SpoolerBackend::Job {
+struct SpoolerBackend::Job
+{
     QByteArray queue;
     int id = 0;
 };
 
 namespace {
-[[noreturn]] void refused(const QString &what) {
+[[noreturn]] void refused(const QString &what)
+{
     throw std::runtime_error(
         (what + QStringLiteral(": ") + QString::fromUtf8(cupsLastErrorString())).toStdString());
 }
@@ -21,12 +23,14 @@ namespace {
 
 SpoolerBackend::SpoolerBackend() = default;
 
-SpoolerBackend::~SpoolerBackend() {
+SpoolerBackend::~SpoolerBackend()
+{
     if (m_job)
         cupsCancelJob2(CUPS_HTTP_DEFAULT, m_job->queue.constData(), m_job->id, 0);
 }
 
-void SpoolerBackend::startJob(const QString &printer, const QString &title) {
+void SpoolerBackend::startJob(const QString &printer, const QString &title)
+{
     if (m_job)
         throw std::logic_error("SpoolerBackend::startJob while a job is open");
 
@@ -60,7 +64,8 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title) {
     m_job = std::make_unique<Job>(Job{queue, id});
 }
 
-void SpoolerBackend::write(const QByteArray &data) {
+void SpoolerBackend::write(const QByteArray &data)
+{
     if (!m_job)
         throw std::logic_error("SpoolerBackend::write without an open job");
     // The document goes out chunked; an empty chunk would end it early.
@@ -71,7 +76,8 @@ void SpoolerBackend::write(const QByteArray &data) {
         refused(QStringLiteral("Data tidak dapat dikirim ke printer"));
 }
 
-void SpoolerBackend::finishJob() {
+void SpoolerBackend::finishJob()
+{
     if (!m_job)
         throw std::logic_error("SpoolerBackend::finishJob without an open job");
     const std::unique_ptr<Job> job = std::move(m_job);

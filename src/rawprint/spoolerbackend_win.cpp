@@ -8,13 +8,15 @@
 #include <stdexcept>
 #include <string>
 
-struct SpoolerBackend::Job {
+struct SpoolerBackend::Job
+{
     HANDLE printer = nullptr;
 };
 
 namespace {
 // The text of GetLastError(), read before anything else can change it.
-QString systemMessage() {
+QString systemMessage()
+{
     const DWORD code = GetLastError();
     wchar_t *buffer = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -26,11 +28,13 @@ QString systemMessage() {
     return text;
 }
 
-[[noreturn]] void refused(const QString &what, const QString &reason) {
+[[noreturn]] void refused(const QString &what, const QString &reason)
+{
     throw std::runtime_error((what + QStringLiteral(": ") + reason).toStdString());
 }
 
-std::wstring defaultPrinter() {
+std::wstring defaultPrinter()
+{
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
     if (size == 0)
@@ -45,14 +49,16 @@ std::wstring defaultPrinter() {
 
 SpoolerBackend::SpoolerBackend() = default;
 
-SpoolerBackend::~SpoolerBackend() {
+SpoolerBackend::~SpoolerBackend()
+{
     if (m_job) {
         EndDocPrinter(m_job->printer);
         ClosePrinter(m_job->printer);
     }
 }
 
-void SpoolerBackend::startJob(const QString &printer, const QString &title) {
+void SpoolerBackend::startJob(const QString &printer, const QString &title)
+{
     if (m_job)
         throw std::logic_error("SpoolerBackend::startJob while a job is open");
 
@@ -79,7 +85,8 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title) {
     m_job = std::make_unique<Job>(Job{handle});
 }
 
-void SpoolerBackend::write(const QByteArray &data) {
+void SpoolerBackend::write(const QByteArray &data)
+{
     if (!m_job)
         throw std::logic_error("SpoolerBackend::write without an open job");
     if (data.isEmpty())
@@ -95,7 +102,8 @@ void SpoolerBackend::write(const QByteArray &data) {
                     .arg(data.size()));
 }
 
-void SpoolerBackend::finishJob() {
+void SpoolerBackend::finishJob()
+{
     if (!m_job)
         throw std::logic_error("SpoolerBackend::finishJob without an open job");
     const std::unique_ptr<Job> job = std::move(m_job);

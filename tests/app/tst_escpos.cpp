@@ -6,7 +6,8 @@
 
 namespace {
 // Writes as hex, one entry per write, so a mismatch shows which write differs.
-QStringList hex(const QList<QByteArray> &writes) {
+QStringList hex(const QList<QByteArray> &writes)
+{
     QStringList out;
     for (const QByteArray &w : writes)
         out << QString::fromLatin1(w.toHex(' '));
@@ -22,7 +23,8 @@ const QString kCrLf = QStringLiteral("0d 0a");
 const QString kCode = QStringLiteral("31 30 30 30 31 30"); // "100010"
 } // namespace
 
-class TestEscPos : public QObject {
+class TestEscPos : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -34,7 +36,8 @@ private slots:
     void partialLabel();
 };
 
-void TestEscPos::label_data() {
+void TestEscPos::label_data()
+{
     // clang-format off
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("symbology");
@@ -112,7 +115,8 @@ void TestEscPos::label_data() {
     // clang-format on
 }
 
-void TestEscPos::label() {
+void TestEscPos::label()
+{
     QFETCH(QString, title);
     QFETCH(QString, symbology);
     QFETCH(QString, code);
@@ -124,20 +128,23 @@ void TestEscPos::label() {
     QCOMPARE(hex(EscPos::label(title, symbology, code, height, width, spacing)), writes);
 }
 
-void TestEscPos::workedExampleSize() {
+void TestEscPos::workedExampleSize()
+{
     const QList<QByteArray> writes =
         EscPos::label("Kursi Kantor", "code39", "100010", "80", "80", "1");
     QCOMPARE(writes.size(), 12);
     QCOMPARE(writes.join().size(), 46);
 }
 
-void TestEscPos::manySpacingLines() {
+void TestEscPos::manySpacingLines()
+{
     const QList<QByteArray> writes = EscPos::label("", "code39", "", "80", "80", "999");
     QCOMPARE(writes.size(), 999);
     QCOMPARE(writes.join(), QByteArray("\r\n").repeated(999));
 }
 
-void TestEscPos::partialLabel_data() {
+void TestEscPos::partialLabel_data()
+{
     // clang-format off
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("width");
@@ -162,7 +169,8 @@ void TestEscPos::partialLabel_data() {
     // clang-format on
 }
 
-void TestEscPos::partialLabel() {
+void TestEscPos::partialLabel()
+{
     QFETCH(QString, height);
     QFETCH(QString, width);
     QFETCH(QString, spacing);

@@ -14,20 +14,23 @@
 #include <memory>
 
 namespace {
-struct Asset {
+struct Asset
+{
     QString kode;
     QString nama;
 };
 
 // Rows 1.. are the assets; row 0 is the header.
-class FakeGrid : public GridCells {
+class FakeGrid : public GridCells
+{
 public:
     QList<Asset> assets;
     int current = 1;
 
     int RowCount() const override { return int(assets.size()) + 1; }
     int Row() const override { return current; }
-    QString Cells(int col, int row) const override {
+    QString Cells(int col, int row) const override
+    {
         if (row < 1 || row > assets.size())
             return {};
         if (col == 3)
@@ -38,12 +41,14 @@ public:
     }
 };
 
-QList<Asset> threeAssets() {
+QList<Asset> threeAssets()
+{
     return {{"100010", "Kursi Kantor"}, {"100011", "Meja Rapat*"}, {"100012", "Lemari"}};
 }
 } // namespace
 
-class TestPrintBarcode : public QObject {
+class TestPrintBarcode : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -85,7 +90,8 @@ private:
     Dialogs::Reply inputReply;
 };
 
-void TestPrintBarcode::init() {
+void TestPrintBarcode::init()
+{
     form = std::make_unique<TFormCetBar>();
     grid = FakeGrid();
     grid.assets = threeAssets();
@@ -103,13 +109,15 @@ void TestPrintBarcode::init() {
     });
 }
 
-void TestPrintBarcode::cleanup() {
+void TestPrintBarcode::cleanup()
+{
     Dialogs::setResponder({});
     Printer().setBackend(nullptr);
     form.reset();
 }
 
-void TestPrintBarcode::layout_data() {
+void TestPrintBarcode::layout_data()
+{
     // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -125,7 +133,8 @@ void TestPrintBarcode::layout_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::layout() {
+void TestPrintBarcode::layout()
+{
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
@@ -138,7 +147,8 @@ void TestPrintBarcode::layout() {
     QCOMPARE(e->maxLength(), maxLength);
 }
 
-void TestPrintBarcode::dialogFrame() {
+void TestPrintBarcode::dialogFrame()
+{
     QCOMPARE(form->windowTitle(), QStringLiteral("Cetak Barcode"));
     QCOMPARE(form->minimumSize(), QSize(330, 269));
     QCOMPARE(form->maximumSize(), QSize(330, 269));
@@ -164,7 +174,8 @@ void TestPrintBarcode::dialogFrame() {
     QCOMPARE(edit("edRecGrid")->text(), QStringLiteral("edRecGrid"));
 }
 
-void TestPrintBarcode::noDataRows() {
+void TestPrintBarcode::noDataRows()
+{
     grid.assets.clear();
     grid.current = 0;
     QVERIFY(!form->prepareSingle());
@@ -173,7 +184,8 @@ void TestPrintBarcode::noDataRows() {
     QCOMPARE(edit("edkode")->text(), QStringLiteral("100010"));
 }
 
-void TestPrintBarcode::singleLabel() {
+void TestPrintBarcode::singleLabel()
+{
     grid.current = 2;
     QVERIFY(form->prepareSingle());
     QCOMPARE(edit("edkode")->text(), QStringLiteral("100011"));
@@ -195,7 +207,8 @@ void TestPrintBarcode::singleLabel() {
     QVERIFY(!Printer().printing());
 }
 
-void TestPrintBarcode::countBox_data() {
+void TestPrintBarcode::countBox_data()
+{
     // clang-format off
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("ok");
@@ -221,7 +234,8 @@ void TestPrintBarcode::countBox_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::countBox() {
+void TestPrintBarcode::countBox()
+{
     QFETCH(int, current);
     QFETCH(bool, ok);
     QFETCH(QString, answer);
@@ -265,7 +279,8 @@ void TestPrintBarcode::countBox() {
     }
 }
 
-void TestPrintBarcode::run() {
+void TestPrintBarcode::run()
+{
     grid.assets << Asset{"100013", "Rak"};
     grid.current = 2;
     inputReply = Dialogs::Reply{true, "3"};
@@ -289,7 +304,8 @@ void TestPrintBarcode::run() {
     QCOMPARE(boxes.size(), 1); // the count box only
 }
 
-void TestPrintBarcode::workedExampleThroughDialog() {
+void TestPrintBarcode::workedExampleThroughDialog()
+{
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
     QCOMPARE(capture->jobs.size(), 1);
@@ -299,7 +315,8 @@ void TestPrintBarcode::workedExampleThroughDialog() {
                                  "1b6101 1d6850 1d7750 1d4832 1d6b04 313030303130 00 0a 1b6100"));
 }
 
-void TestPrintBarcode::titleSource_data() {
+void TestPrintBarcode::titleSource_data()
+{
     // clang-format off
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<QString>("typed");
@@ -316,7 +333,8 @@ void TestPrintBarcode::titleSource_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::titleSource() {
+void TestPrintBarcode::titleSource()
+{
     QFETCH(bool, automatic);
     QFETCH(QString, typed);
     QFETCH(QString, nama);
@@ -334,7 +352,8 @@ void TestPrintBarcode::titleSource() {
         QCOMPARE(capture->jobs[0].writes.constFirst(), QByteArray("\x1b\x61\x01\x1d\x68", 3));
 }
 
-void TestPrintBarcode::symbology_data() {
+void TestPrintBarcode::symbology_data()
+{
     // clang-format off
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("gsk");
@@ -344,7 +363,8 @@ void TestPrintBarcode::symbology_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::symbology() {
+void TestPrintBarcode::symbology()
+{
     QFETCH(int, item);
     QFETCH(QByteArray, gsk);
 
@@ -358,7 +378,8 @@ void TestPrintBarcode::symbology() {
     QCOMPARE(w.value(at + 1), QByteArray("100010"));
 }
 
-void TestPrintBarcode::emptySpacingBecomesZero() {
+void TestPrintBarcode::emptySpacingBecomesZero()
+{
     edit("edSpasi")->clear();
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
@@ -366,7 +387,8 @@ void TestPrintBarcode::emptySpacingBecomesZero() {
     QCOMPARE(capture->jobs[0].writes.constLast(), QByteArray("\x1b\x61\x00", 3));
 }
 
-void TestPrintBarcode::runStopsAtFailingLabel_data() {
+void TestPrintBarcode::runStopsAtFailingLabel_data()
+{
     // clang-format off
     QTest::addColumn<QString>("height");
     QTest::addColumn<int>("refuseFrom");
@@ -383,7 +405,8 @@ void TestPrintBarcode::runStopsAtFailingLabel_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::runStopsAtFailingLabel() {
+void TestPrintBarcode::runStopsAtFailingLabel()
+{
     QFETCH(QString, height);
     QFETCH(int, refuseFrom);
     QFETCH(int, jobs);
@@ -414,7 +437,8 @@ void TestPrintBarcode::runStopsAtFailingLabel() {
     QCOMPARE(edit("edJudul1")->text(), grid.Cells(5, failingRow));
 }
 
-void TestPrintBarcode::settingsKept() {
+void TestPrintBarcode::settingsKept()
+{
     QVERIFY(form->prepareSingle());
     tipe()->setCurrentIndex(1);
     edit("edtinggi")->setText("120");
@@ -441,7 +465,8 @@ void TestPrintBarcode::settingsKept() {
     QVERIFY(edit("edkode2")->isHidden());
 }
 
-void TestPrintBarcode::longTextsShownWhole() {
+void TestPrintBarcode::longTextsShownWhole()
+{
     const QString kode = QStringLiteral("ASET-2024-000000000123");
     const QString nama = QStringLiteral("Lemari arsip besi empat laci warna abu-abu tua");
     grid.assets[0] = {kode, nama};
@@ -457,7 +482,8 @@ void TestPrintBarcode::longTextsShownWhole() {
     QCOMPARE(edit("edJudul1")->maxLength(), 35);
 }
 
-void TestPrintBarcode::keyFilter_data() {
+void TestPrintBarcode::keyFilter_data()
+{
     // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("passes");
@@ -475,7 +501,8 @@ void TestPrintBarcode::keyFilter_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::keyFilter() {
+void TestPrintBarcode::keyFilter()
+{
     QFETCH(int, key);
     QFETCH(bool, passes);
 
@@ -484,7 +511,8 @@ void TestPrintBarcode::keyFilter() {
     QCOMPARE(c, passes ? QChar(key) : QChar(0));
 }
 
-void TestPrintBarcode::typing_data() {
+void TestPrintBarcode::typing_data()
+{
     // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
@@ -497,7 +525,8 @@ void TestPrintBarcode::typing_data() {
     // clang-format on
 }
 
-void TestPrintBarcode::typing() {
+void TestPrintBarcode::typing()
+{
     QFETCH(QString, typed);
     QFETCH(QString, text);
 

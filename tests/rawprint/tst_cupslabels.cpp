@@ -18,19 +18,22 @@
 #include <cups/cups.h>
 
 namespace {
-struct Asset {
+struct Asset
+{
     QString kode;
     QString nama;
 };
 
-class FakeGrid : public GridCells {
+class FakeGrid : public GridCells
+{
 public:
     QList<Asset> assets;
     int current = 1;
 
     int RowCount() const override { return int(assets.size()) + 1; }
     int Row() const override { return current; }
-    QString Cells(int col, int row) const override {
+    QString Cells(int col, int row) const override
+    {
         if (row < 1 || row > assets.size())
             return {};
         return col == 3 ? assets[row - 1].kode : col == 5 ? assets[row - 1].nama : QString();
@@ -38,12 +41,14 @@ public:
 };
 
 // Stands in for the printer: one connection per job, kept in arrival order.
-class Listener : public QObject {
+class Listener : public QObject
+{
 public:
     QList<QByteArray> received;
     int closed = 0;
 
-    bool listen() {
+    bool listen()
+    {
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
                 const qsizetype index = received.size();
@@ -60,7 +65,8 @@ public:
         return server.listen(QHostAddress::LocalHost, 0);
     }
     quint16 port() const { return server.serverPort(); }
-    void reset() {
+    void reset()
+    {
         received.clear();
         closed = 0;
     }
@@ -70,7 +76,8 @@ private:
 };
 
 // Runs a CUPS command line tool; the combined output, or an error text.
-bool tool(const QString &program, const QStringList &args, QString *output = nullptr) {
+bool tool(const QString &program, const QStringList &args, QString *output = nullptr)
+{
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
@@ -84,12 +91,14 @@ bool tool(const QString &program, const QStringList &args, QString *output = nul
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-struct QueueJob {
+struct QueueJob
+{
     QString title;
     QString format;
 };
 
-QList<QueueJob> jobsOf(const QString &queue) {
+QList<QueueJob> jobsOf(const QString &queue)
+{
     cups_job_t *jobs = nullptr;
     const int n =
         cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
@@ -101,7 +110,8 @@ QList<QueueJob> jobsOf(const QString &queue) {
 }
 } // namespace
 
-class TestCupsLabels : public QObject {
+class TestCupsLabels : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -127,7 +137,8 @@ private:
     FakeGrid grid;
 };
 
-void TestCupsLabels::initTestCase() {
+void TestCupsLabels::initTestCase()
+{
     QString status;
     if (!tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &status) ||
         !status.contains(QLatin1String("scheduler is running")))
@@ -149,14 +160,16 @@ void TestCupsLabels::initTestCase() {
     qputenv("LPDEST", queue.toUtf8());
 }
 
-void TestCupsLabels::cleanupTestCase() {
+void TestCupsLabels::cleanupTestCase()
+{
     if (queueMade) {
         QString out;
         QVERIFY2(tool(QStringLiteral("lpadmin"), {"-x", queue}, &out), qPrintable(out));
     }
 }
 
-void TestCupsLabels::init() {
+void TestCupsLabels::init()
+{
     Printer().setBackend(nullptr);
     Printer().setPrinterName({});
     listener.reset();
@@ -165,14 +178,16 @@ void TestCupsLabels::init() {
     form->setGrid(&grid);
 }
 
-void TestCupsLabels::cleanup() {
+void TestCupsLabels::cleanup()
+{
     Dialogs::setResponder({});
     form.reset();
     qputenv("PRINTER", queue.toUtf8());
     qputenv("LPDEST", queue.toUtf8());
 }
 
-QStringList TestCupsLabels::printRun() {
+QStringList TestCupsLabels::printRun()
+{
     QStringList errors;
     Dialogs::setResponder([this, &errors](const Dialogs::Request &r) {
         if (r.kind == Dialogs::Kind::Error)
@@ -185,7 +200,8 @@ QStringList TestCupsLabels::printRun() {
     return errors;
 }
 
-void TestCupsLabels::labelRun_data() {
+void TestCupsLabels::labelRun_data()
+{
     // clang-format off
     QTest::addColumn<int>("tipe");
     QTest::addColumn<QString>("symbology");
@@ -201,7 +217,8 @@ void TestCupsLabels::labelRun_data() {
     // clang-format on
 }
 
-void TestCupsLabels::labelRun() {
+void TestCupsLabels::labelRun()
+{
     QFETCH(int, tipe);
     QFETCH(QString, symbology);
     QFETCH(QString, height);
@@ -245,7 +262,8 @@ void TestCupsLabels::labelRun() {
     }
 }
 
-void TestCupsLabels::refused_data() {
+void TestCupsLabels::refused_data()
+{
     // clang-format off
     QTest::addColumn<QString>("printerName");
     QTest::addColumn<QString>("defaultPrinter");
@@ -262,7 +280,8 @@ void TestCupsLabels::refused_data() {
     // clang-format on
 }
 
-void TestCupsLabels::refused() {
+void TestCupsLabels::refused()
+{
     QFETCH(QString, printerName);
     QFETCH(QString, defaultPrinter);
     QFETCH(bool, rejecting);

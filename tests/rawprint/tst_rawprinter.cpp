@@ -8,16 +8,19 @@
 
 namespace {
 // A spooler that takes the job but fails to close it.
-class FailingFinish : public CaptureBackend {
+class FailingFinish : public CaptureBackend
+{
 public:
-    void finishJob() override {
+    void finishJob() override
+    {
         CaptureBackend::finishJob();
         throw std::runtime_error("Pekerjaan cetak tidak dapat diselesaikan: tiruan");
     }
 };
 } // namespace
 
-class TestRawPrinter : public QObject {
+class TestRawPrinter : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -27,7 +30,8 @@ private slots:
     void closedAfterFailingFinish();
 };
 
-void TestRawPrinter::job() {
+void TestRawPrinter::job()
+{
     RawPrinter printer;
     auto owned = std::make_unique<CaptureBackend>();
     CaptureBackend *capture = owned.get();
@@ -58,7 +62,8 @@ void TestRawPrinter::job() {
     QVERIFY(printer.rawMode());
 }
 
-void TestRawPrinter::refusals_data() {
+void TestRawPrinter::refusals_data()
+{
     // clang-format off
     QTest::addColumn<bool>("rawMode");
     QTest::addColumn<bool>("spoolerRefuses");
@@ -76,7 +81,8 @@ void TestRawPrinter::refusals_data() {
     // clang-format on
 }
 
-void TestRawPrinter::refusals() {
+void TestRawPrinter::refusals()
+{
     QFETCH(bool, rawMode);
     QFETCH(bool, spoolerRefuses);
     QFETCH(QString, step);
@@ -104,7 +110,8 @@ void TestRawPrinter::refusals() {
     QVERIFY(capture->jobs.isEmpty());
 }
 
-void TestRawPrinter::closedAfterFailingFinish() {
+void TestRawPrinter::closedAfterFailingFinish()
+{
     RawPrinter printer;
     printer.setBackend(std::make_unique<FailingFinish>());
     printer.setRawMode(true);
