@@ -8,6 +8,8 @@
 #include "identitas.h"
 #include "keyfilter.h"
 #include "printbarcode.h"
+#include "rawprinter.h"
+#include "reportpreview.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -48,9 +50,18 @@ const QString kLineBreak = QStringLiteral("\n");
 #endif
 } // namespace
 
-TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>())
+TFormMain::TFormMain(QWidget *parent)
+    : QMainWindow(parent), MemDataset1(reportFeedFields()), ui(std::make_unique<Ui::TFormMain>())
 {
     ui->setupUi(this);
+
+    frDBDataSet1.setDataSet(&MemDataset1);
+    frReport1.setDataSet(&frDBDataSet1);
+    frReport2.setDataSet(&frDBDataSet1);
+    connect(&frDBDataSet1, &ReportDataSource::CheckEOF, this, &TFormMain::frDBDataSet1CheckEOF);
+    // Labels go to the printer last chosen for a report, as on the desktop.
+    ReportPreview::setPrinterChosenHook(
+        [](const QString &name) { Printer().setPrinterName(name); });
 
     QFont searchFont = ui->edCari->font();
     searchFont.setPixelSize(16);
@@ -433,8 +444,37 @@ void TFormMain::sgridDataDblClick()
 }
 
 // Reports.
-void TFormMain::MenuCetakDaftarClick() {}
-void TFormMain::MenuItem2Click() {}
+
+void TFormMain::cetakLaporan(ReportKind kind, Report &report)
+{
+    Dialogs::guarded(this, [&] {
+        ReportTexts texts;
+        texts.orgNama = m_org.nama;
+        texts.orgAlamat = m_org.alamat;
+        texts.orgInfo = m_org.keterangan;
+        texts.search = ui->edCari->text();
+        texts.totalNilai = StatusPanel(3);
+        for (int k = 1; k <= 5; ++k)
+            texts.totalDepresiasi << TotalDepresiasi(k);
+        texts.today = QDate::currentDate();
+        CetakLaporan(this, kind, *this, MemDataset1, report, texts);
+    });
+}
+
+void TFormMain::MenuCetakDaftarClick()
+{
+    cetakLaporan(ReportKind::DaftarAset, frReport1);
+}
+
+void TFormMain::MenuItem2Click()
+{
+    cetakLaporan(ReportKind::Depresiasi, frReport2);
+}
+
+void TFormMain::frDBDataSet1CheckEOF(bool &Eof)
+{
+    Q_UNUSED(Eof);
+}
 
 // Labels.
 

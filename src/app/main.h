@@ -4,6 +4,10 @@
 #include "asetquery.h"
 #include "datamodule.h"
 #include "gridcells.h"
+#include "report.h"
+#include "reportcommand.h"
+#include "reportdatasource.h"
+#include "reportfeed.h"
 
 #include <QMainWindow>
 
@@ -74,6 +78,7 @@ public slots:
 
     void MenuCetakDaftarClick();
     void MenuItem2Click();
+    void frDBDataSet1CheckEOF(bool &Eof);
     void MenuCetakBarcodeClick();
     void MenuCetakBarcodeSampaiClick();
 
@@ -83,8 +88,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
+    // The report feed, its data source and the two report components.
+    ReportFeed MemDataset1;
+    ReportDataSource frDBDataSet1;
+    Report frReport1;
+    Report frReport2;
+
 private:
     void FormCreate();
+    void cetakLaporan(ReportKind kind, Report &report);
     void FormResize();
     void chooseSort(QAction *chosen);
     // True when the key is consumed.

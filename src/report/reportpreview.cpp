@@ -336,11 +336,36 @@ void ReportPreview::onPdf()
     runSafely([&] { exportPdf(name); });
 }
 
+namespace {
+QString &lastPrinter()
+{
+    static QString name;
+    return name;
+}
+std::function<void(const QString &)> &printerChosenHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+} // namespace
+
+QString ReportPreview::chosenPrinter()
+{
+    return lastPrinter();
+}
+
+void ReportPreview::setPrinterChosenHook(std::function<void(const QString &)> hook)
+{
+    printerChosenHook() = std::move(hook);
+}
+
 void ReportPreview::onPrint()
 {
     if (m_report.pageCount() == 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
+    if (!lastPrinter().isEmpty())
+        printer.setPrinterName(lastPrinter());
     printer.setDocName(windowTitle());
     printer.setFromTo(1, m_report.pageCount());
     QPrintDialog dialog(&printer, this);
@@ -348,6 +373,9 @@ void ReportPreview::onPrint()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    lastPrinter() = printer.printerName();
+    if (printerChosenHook())
+        printerChosenHook()(lastPrinter());
     runSafely([&] {
         ProgressDisplay progress(this, QStringLiteral("Mencetak..."));
         ReportOutput::print(m_report, printer, progress.callback());

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -21,6 +23,12 @@ class ReportPreview : public QDialog
 public:
     explicit ReportPreview(const PreparedReport &report, QWidget *parent = nullptr);
     ~ReportPreview() override;
+
+    // The printer chosen last in the print dialog while the program runs
+    // (empty: the system default); the print dialog starts on it. The hook
+    // hears of every choice, so other printing can follow it.
+    static QString chosenPrinter();
+    static void setPrinterChosenHook(std::function<void(const QString &)> hook);
 
     const PreparedReport &report() const { return m_report; }
     void setReport(const PreparedReport &report);
