@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScreen>
 
 TFormAset *FormAset = nullptr;
 
@@ -33,6 +34,7 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
                            ui->edKeterangan})
         field->installEventFilter(this);
     ui->edTglBeli->installEventFilter(this);
+    ui->edTglBeli->setToolTip(QStringLiteral("Klik dua kali untuk memilih tanggal"));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
     FormCreate();
 }
@@ -56,6 +58,8 @@ void TFormAset::setMode(const QString &mode)
 void TFormAset::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
     FormShow();
 }
 
