@@ -1,7 +1,7 @@
 #include "capturebackend.h"
 #include "dialogs.h"
 #include "escpos.h"
-#include "gridcells.h"
+#include "labelgrid.h"
 #include "printbarcode.h"
 #include "rawprinter.h"
 
@@ -14,33 +14,6 @@
 #include <memory>
 
 namespace {
-struct Asset
-{
-    QString kode;
-    QString nama;
-};
-
-// Rows 1.. are the assets; row 0 is the header.
-class FakeGrid : public GridCells
-{
-public:
-    QList<Asset> assets;
-    int current = 1;
-
-    int RowCount() const override { return int(assets.size()) + 1; }
-    int Row() const override { return current; }
-    QString Cells(int col, int row) const override
-    {
-        if (row < 1 || row > assets.size())
-            return {};
-        if (col == 3)
-            return assets[row - 1].kode;
-        if (col == 5)
-            return assets[row - 1].nama;
-        return {};
-    }
-};
-
 QList<Asset> threeAssets()
 {
     return {{"100010", "Kursi Kantor"}, {"100011", "Meja Rapat*"}, {"100012", "Lemari"}};
@@ -84,7 +57,7 @@ private:
     QCheckBox *otomatis() const { return form->findChild<QCheckBox *>("cbxJudulOtomatis"); }
 
     std::unique_ptr<TFormCetBar> form;
-    FakeGrid grid;
+    LabelGrid grid;
     CaptureBackend *capture = nullptr;
     QList<Dialogs::Request> boxes;
     Dialogs::Reply inputReply;
@@ -93,7 +66,7 @@ private:
 void TestPrintBarcode::init()
 {
     form = std::make_unique<TFormCetBar>();
-    grid = FakeGrid();
+    grid = LabelGrid();
     grid.assets = threeAssets();
     form->setGrid(&grid);
 

@@ -3,7 +3,7 @@
 
 #include "dialogs.h"
 #include "escpos.h"
-#include "gridcells.h"
+#include "labelgrid.h"
 #include "printbarcode.h"
 #include "rawprinter.h"
 
@@ -18,28 +18,6 @@
 #include <cups/cups.h>
 
 namespace {
-struct Asset
-{
-    QString kode;
-    QString nama;
-};
-
-class FakeGrid : public GridCells
-{
-public:
-    QList<Asset> assets;
-    int current = 1;
-
-    int RowCount() const override { return int(assets.size()) + 1; }
-    int Row() const override { return current; }
-    QString Cells(int col, int row) const override
-    {
-        if (row < 1 || row > assets.size())
-            return {};
-        return col == 3 ? assets[row - 1].kode : col == 5 ? assets[row - 1].nama : QString();
-    }
-};
-
 // Stands in for the printer: one connection per job, kept in arrival order.
 class Listener : public QObject
 {
@@ -134,7 +112,7 @@ private:
     QString queue;
     bool queueMade = false;
     std::unique_ptr<TFormCetBar> form;
-    FakeGrid grid;
+    LabelGrid grid;
 };
 
 void TestCupsLabels::initTestCase()
@@ -174,7 +152,7 @@ void TestCupsLabels::init()
     Printer().setPrinterName({});
     listener.reset();
     form = std::make_unique<TFormCetBar>();
-    grid = FakeGrid();
+    grid = LabelGrid();
     form->setGrid(&grid);
 }
 
