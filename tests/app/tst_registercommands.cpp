@@ -1,10 +1,10 @@
 #include "fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyleOptionViewItem>
 #include <QTableView>
-#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 
