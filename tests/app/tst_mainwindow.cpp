@@ -3,10 +3,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -158,6 +161,24 @@ private slots:
         start();
         QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT - PT Maju Jl. Merdeka 1"));
         QCOMPARE(FormMain->organisasi().keterangan, QStringLiteral("Bagian Umum"));
+    }
+
+    void organisationDialogSavesIntoTheFile()
+    {
+        start();
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>("edNama")->setText(QStringLiteral("Yayasan Ñ"));
+            dialog->findChild<QLineEdit *>("edAlamat")->setText(QStringLiteral("Jl. A"));
+            dialog->accept();
+        });
+        action("MenuIdentitas")->trigger();
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT - Yayasan \u00d1 Jl. A"));
+        TdmAset other;
+        other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        other.DBCon.Open();
+        QCOMPARE(other.ReadOrganisasi().alamat, QStringLiteral("Jl. A"));
     }
 
     void failingLoadKeepsGrid()
