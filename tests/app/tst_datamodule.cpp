@@ -14,6 +14,17 @@ class TestDataModule : public QObject
         dm.DBCon.Open();
     }
 
+    // The message of the error that opening throws; empty when it opens.
+    static QString openError(TdmAset &dm)
+    {
+        try {
+            open(dm);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
 private slots:
     void missingFileIsCreatedWithTable()
     {
@@ -51,13 +62,8 @@ private slots:
             f.write(content);
         }
         TdmAset dm;
-        try {
-            open(dm);
-            QFAIL("opening a foreign file must fail");
-        } catch (const std::exception &e) {
-            const QString message = QString::fromUtf8(e.what());
-            QVERIFY2(message.contains(QStringLiteral("dataast.sdb")), qPrintable(message));
-        }
+        const QString message = openError(dm);
+        QVERIFY2(message.contains(QStringLiteral("dataast.sdb")), qPrintable(message));
         QVERIFY(!dm.DBCon.Connected());
         QFile f(work.path());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -69,15 +75,10 @@ private slots:
         WorkFolder work;
         openRaw().exec("create table aset (noidx INTEGER PRIMARY KEY, noaset VARCHAR)");
         TdmAset dm;
-        try {
-            open(dm);
-            QFAIL("a table without the asset columns must be refused");
-        } catch (const std::exception &e) {
-            const QString message = QString::fromUtf8(e.what());
-            QVERIFY2(message.contains(QStringLiteral("useraset")) &&
-                         message.contains(QStringLiteral("status")),
-                     qPrintable(message));
-        }
+        const QString message = openError(dm);
+        QVERIFY2(message.contains(QStringLiteral("useraset")) &&
+                     message.contains(QStringLiteral("status")),
+                 qPrintable(message));
     }
 
     void dateForms_data()
