@@ -194,14 +194,10 @@ void TFormAset::save()
     const bool isNew = mode() == QLatin1String("new");
     AsetRecord record;
     if (isNew) {
-        bool ok = false;
-        record.noidx = key.toLongLong(&ok);
-        if (!ok)
-            throw std::runtime_error(
-                QStringLiteral("\"%1\" bukan nomor indeks yang sah").arg(key).toStdString());
+        record.noidx = parseRowKey(key);
         record.status = QStringLiteral("1");
     } else {
-        record = dmAset->ReadAset(keyValue(key).toLongLong()); // keeps noidx and status
+        record = dmAset->ReadAset(parseRowKey(key)); // keeps noidx and status
     }
     record.noaset = ui->edNoAset->text();
     record.useraset = ui->edUser->text();

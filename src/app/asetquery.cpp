@@ -19,8 +19,8 @@ QString sortClause(SortBy sort)
     }
     return {};
 }
-} // namespace
 
+// The search text as a LIKE pattern body with our escape character.
 QString likeEscaped(const QString &text)
 {
     QString out;
@@ -32,6 +32,7 @@ QString likeEscaped(const QString &text)
     }
     return out;
 }
+} // namespace
 
 AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted)
 {

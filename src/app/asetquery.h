@@ -17,6 +17,3 @@ struct AsetQuery
 // the search text, user and item name when they contain it, ASCII letters
 // without regard to case; "%" and "_" in the text match themselves.
 AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted);
-
-// The search text as a LIKE pattern body with our escape character.
-QString likeEscaped(const QString &text);

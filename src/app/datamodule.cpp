@@ -59,6 +59,15 @@ int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
 
 // ---------------------------------------------------------------------------
 
+qint64 parseRowKey(const QString &key)
+{
+    bool ok = false;
+    const qint64 noidx = key.toLongLong(&ok);
+    if (!ok)
+        fail(QStringLiteral("\"%1\" bukan nomor indeks yang sah").arg(key));
+    return noidx;
+}
+
 double TanggalDb::toJulian(const QDate &date)
 {
     return double(kDayZero.daysTo(date)) + kJulianOfDayZero;

@@ -35,6 +35,10 @@ struct OrgDetails
 
 // Date value forms of tglbeli: written as a Julian day number, read back from
 // a Julian day number, a day count since 1899-12-30 or ISO text.
+// A row key as the grid holds it (noidx in decimal); throws std::runtime_error
+// when the text is no whole number.
+qint64 parseRowKey(const QString &key);
+
 namespace TanggalDb {
 double toJulian(const QDate &date);
 QDate fromNumber(double value);

@@ -370,13 +370,7 @@ void TFormMain::MenuHapusDataClick()
     if (!Dialogs::Konfirmasi(this, question))
         return;
     Dialogs::guarded(this, [&] {
-        const QString key = Cells(AsetGridModel::ColNoIdx, row);
-        bool ok = false;
-        const qint64 noidx = key.toLongLong(&ok);
-        if (!ok)
-            throw std::runtime_error(
-                QStringLiteral("\"%1\" bukan nomor indeks yang sah").arg(key).toStdString());
-        AsetRecord record = dmAset->ReadAset(noidx);
+        AsetRecord record = dmAset->ReadAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
         record.status = QStringLiteral("0");
         dmAset->UpdateAset(record);
         // The row above, or the deleted row itself when it was the only one;
