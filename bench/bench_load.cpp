@@ -1,9 +1,9 @@
 // Times the asset list load of the main window against a bare SQLite scan of
 // the same statement, and the memory the loaded rows take.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
-#include "asetquery.h"
-#include "datamodule.h"
-#include "main.h"
+#include "app/main.h"
+#include "core/asetquery.h"
+#include "core/datamodule.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Report speed, run by hand:  bench_report [template folder]
 // For 1k, 10k and 100k rows: time until the preview shows page 1, PDF export,
 // and a bare QPdfWriter loop drawing the same strings at the same places.
-#include "report.h"
-#include "reportcommand.h"
-#include "reportdatasource.h"
-#include "reportfeed.h"
-#include "reportoutput.h"
-#include "reportpreview.h"
+#include "app/reportcommand.h"
+#include "report/preview/reportpreview.h"
+#include "report/report.h"
+#include "report/reportdatasource.h"
+#include "report/reportfeed.h"
+#include "report/reportoutput.h"
 
 #include <QApplication>
 #include <QDir>

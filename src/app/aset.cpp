@@ -1,11 +1,11 @@
 #include "aset.h"
 #include "ui_aset.h"
 
-#include "asetgridmodel.h"
-#include "datamodule.h"
+#include "core/asetgridmodel.h"
+#include "core/datamodule.h"
+#include "core/formats.h"
+#include "core/keyfilter.h"
 #include "dialogs.h"
-#include "formats.h"
-#include "keyfilter.h"
 #include "main.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "aset.h"
-#include "datamodule.h"
+#include "core/datamodule.h"
 #include "main.h"
 #include "printbarcode.h"
 

@@ -2,14 +2,14 @@
 #include "ui_main.h"
 
 #include "aset.h"
+#include "core/formats.h"
+#include "core/keyfilter.h"
 #include "dialogs.h"
-#include "formats.h"
 #include "icons.h"
 #include "identitas.h"
-#include "keyfilter.h"
 #include "printbarcode.h"
-#include "rawprinter.h"
-#include "reportpreview.h"
+#include "rawprint/rawprinter.h"
+#include "report/preview/reportpreview.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "asetgridmodel.h"
-#include "asetquery.h"
-#include "datamodule.h"
-#include "gridcells.h"
-#include "report.h"
+#include "core/asetgridmodel.h"
+#include "core/asetquery.h"
+#include "core/datamodule.h"
+#include "core/gridcells.h"
+#include "report/report.h"
+#include "report/reportdatasource.h"
+#include "report/reportfeed.h"
 #include "reportcommand.h"
-#include "reportdatasource.h"
-#include "reportfeed.h"
 
 #include <QMainWindow>
 

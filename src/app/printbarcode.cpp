@@ -1,11 +1,11 @@
 #include "printbarcode.h"
 #include "ui_printbarcode.h"
 
+#include "core/escpos.h"
+#include "core/gridcells.h"
+#include "core/keyfilter.h"
 #include "dialogs.h"
-#include "escpos.h"
-#include "gridcells.h"
-#include "keyfilter.h"
-#include "rawprinter.h"
+#include "rawprint/rawprinter.h"
 
 #include <QKeyEvent>
 #include <QScreen>

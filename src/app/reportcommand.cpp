@@ -1,9 +1,10 @@
 #include "reportcommand.h"
 
+#include "core/formats.h"
+#include "core/gridcells.h"
 #include "dialogs.h"
-#include "formats.h"
-#include "gridcells.h"
-#include "report.h"
+#include "report/preview/previewviewer.h"
+#include "report/report.h"
 
 #include <stdexcept>
 
@@ -101,5 +102,6 @@ void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, Repor
         for (int i = 0; i < 5; ++i)
             setMemo(report, QStringLiteral("memo%1").arg(27 + i), texts.totalDepresiasi.value(i));
     }
-    report.ShowReport(parent);
+    PreviewViewer viewer(parent);
+    report.ShowReport(viewer);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportfeed.h"
+#include "report/reportfeed.h"
 
 #include <QDate>
 #include <QList>

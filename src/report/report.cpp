@@ -1,25 +1,10 @@
 #include "report.h"
 
-#include "progressdisplay.h"
 #include "reportdatasource.h"
 #include "reportfeed.h"
 #include "reportlayout.h"
-#include "reportpreview.h"
 
 #include <stdexcept>
-
-namespace {
-Report::PreviewHook &previewHook()
-{
-    static Report::PreviewHook hook;
-    return hook;
-}
-} // namespace
-
-void Report::setPreviewHook(PreviewHook hook)
-{
-    previewHook() = std::move(hook);
-}
 
 void Report::LoadFromFile(const QString &fileName)
 {
@@ -52,20 +37,4 @@ PreparedReport Report::PrepareReport(const ReportProgress &progress) const
     if (progress)
         progress(1, 1);
     return PreparedReport(std::move(layout));
-}
-
-void Report::ShowReport(QWidget *parent)
-{
-    if (previewHook()) {
-        const PreparedReport prepared = PrepareReport();
-        previewHook()(*this, prepared);
-        return;
-    }
-    PreparedReport prepared;
-    {
-        ProgressDisplay progress(parent, QStringLiteral("Menyiapkan laporan..."));
-        prepared = PrepareReport(progress.callback());
-    }
-    ReportPreview preview(prepared, parent);
-    preview.exec();
 }

@@ -7,19 +7,24 @@
 
 #include <functional>
 
-class QWidget;
+class Report;
 class ReportDataSource;
 
+// Where a report is shown: the preview window, or whatever a caller puts in
+// its place. The engine itself builds no window.
+class ReportViewer
+{
+public:
+    virtual ~ReportViewer() = default;
+    // Prepares the report and shows it; returns when the user is done.
+    virtual void showReport(const Report &report) = 0;
+};
+
 // A report component: holds the template it loaded last and shows it, run
-// over its data source, in a modal preview.
+// over its data source, through a viewer.
 class Report
 {
 public:
-    // Receives the prepared report instead of the preview. Tests set one so
-    // that ShowReport does not block; an empty hook restores the preview.
-    using PreviewHook = std::function<void(const Report &, const PreparedReport &)>;
-    static void setPreviewHook(PreviewHook hook);
-
     Report() = default;
     Report(const Report &) = delete;
     Report &operator=(const Report &) = delete;
@@ -43,9 +48,8 @@ public:
     // and the template, so later changes to either do not reach the result.
     PreparedReport PrepareReport(const ReportProgress &progress = {}) const;
 
-    // Prepares the report (with a progress display when that takes a while)
-    // and opens the modal preview; returns when the preview is closed.
-    void ShowReport(QWidget *parent = nullptr);
+    // Shows the report through viewer; returns when the viewer is closed.
+    void ShowReport(ReportViewer &viewer) const { viewer.showReport(*this); }
 
     // The date that [DATE] prints; today unless set.
     void setReportDate(const QDate &date) { m_date = date; }

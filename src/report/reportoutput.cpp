@@ -2,16 +2,27 @@
 
 #include "reportpainter.h"
 
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <stdexcept>
 
-namespace {
+namespace ReportOutput {
 
-QPageLayout layoutFor(const QSizeF &paper)
+bool exportPdf(const PreparedReport &report, const QString &fileName,
+               const ReportProgress &progress)
+{
+    if (report.pageCount() == 0)
+        throw std::runtime_error("Laporan tidak memiliki halaman.");
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("KORVAT"));
+    writer.setPageLayout(pageLayout(report.page(0).size));
+    return paintPages(report, writer, 0, report.pageCount() - 1, fileName, progress);
+}
+
+QPageLayout pageLayout(const QSizeF &paper)
 {
     const bool landscape = paper.width() > paper.height();
     const QSizeF portrait = landscape ? paper.transposed() : paper;
@@ -20,11 +31,8 @@ QPageLayout layoutFor(const QSizeF &paper)
                        QMarginsF(0, 0, 0, 0));
 }
 
-// Draws pages [from, to] on a paged device that is already set up for the
-// first of them.
-template <typename Device>
-bool paintPages(const PreparedReport &report, Device &device, int from, int to,
-                const ReportProgress &progress, const QString &target)
+bool paintPages(const PreparedReport &report, QPagedPaintDevice &device, int from, int to,
+                const QString &target, const ReportProgress &progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -41,7 +49,7 @@ bool paintPages(const PreparedReport &report, Device &device, int from, int to,
         const PreparedPage page = report.page(p);
         if (p > from) {
             if (page.size != paper) {
-                device.setPageLayout(layoutFor(page.size));
+                device.setPageLayout(pageLayout(page.size));
                 paper = page.size;
             }
             device.newPage();
@@ -52,37 +60,6 @@ bool paintPages(const PreparedReport &report, Device &device, int from, int to,
         throw std::runtime_error(
             QStringLiteral("Tidak dapat menulis ke \"%1\".").arg(target).toStdString());
     return true;
-}
-
-} // namespace
-
-namespace ReportOutput {
-
-bool exportPdf(const PreparedReport &report, const QString &fileName,
-               const ReportProgress &progress)
-{
-    if (report.pageCount() == 0)
-        throw std::runtime_error("Laporan tidak memiliki halaman.");
-    QPdfWriter writer(fileName);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("KORVAT"));
-    writer.setPageLayout(layoutFor(report.page(0).size));
-    return paintPages(report, writer, 0, report.pageCount() - 1, progress, fileName);
-}
-
-bool print(const PreparedReport &report, QPrinter &printer, const ReportProgress &progress)
-{
-    if (report.pageCount() == 0)
-        return true;
-    int from = 0, to = report.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = qBound(0, printer.fromPage() - 1, to);
-        to = qBound(from, printer.toPage() - 1, to);
-    }
-    // Our pages carry their own margins.
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(report.page(from).size));
-    return paintPages(report, printer, from, to, progress, printer.printerName());
 }
 
 } // namespace ReportOutput

@@ -2,7 +2,9 @@
 
 #include "preparedreport.h"
 
-class QPrinter;
+#include <QPageLayout>
+
+class QPagedPaintDevice;
 
 // Whole-report output. Both throw std::runtime_error when the target cannot
 // be written and return false when progress cancelled the work.
@@ -11,8 +13,13 @@ namespace ReportOutput {
 bool exportPdf(const PreparedReport &report, const QString &fileName,
                const ReportProgress &progress = {});
 
-// Prints the printer's page range (all pages when none is set), each page on
-// paper of its own size, with the printer's copy count.
-bool print(const PreparedReport &report, QPrinter &printer, const ReportProgress &progress = {});
+// Draws pages from..to (0-based, inclusive) on a paged device such as a
+// printer, each page on paper of its own size. target names the device in
+// errors.
+bool paintPages(const PreparedReport &report, QPagedPaintDevice &device, int from, int to,
+                const QString &target, const ReportProgress &progress = {});
+
+// The page layout of a prepared page's paper, without margins.
+QPageLayout pageLayout(const QSizeF &paper);
 
 } // namespace ReportOutput

@@ -1,76 +1,20 @@
 #pragma once
 
-// Shared set-up for tests that need a database file in a working folder.
+// The program under test, as start-up builds it, with its message boxes recorded.
 
-#include "aset.h"
-#include "datamodule.h"
-#include "dialogs.h"
-#include "main.h"
-#include "printbarcode.h"
+#include "dbfixture.h"
+
+#include "app/aset.h"
+#include "app/dialogs.h"
+#include "app/main.h"
+#include "app/printbarcode.h"
+#include "core/datamodule.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QVariantList>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
 #include <vector>
-
-// A temporary working folder that holds dataast.sdb, made current for the
-// test's lifetime.
-class WorkFolder
-{
-public:
-    WorkFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~WorkFolder() { QDir::setCurrent(m_previous); }
-    QString path(const QString &name = QStringLiteral("dataast.sdb")) const
-    {
-        return m_dir.filePath(name);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
-
-// A direct connection to the test database, beside the program's own.
-inline SQLite::Database openRaw(const QString &path = QStringLiteral("dataast.sdb"))
-{
-    return SQLite::Database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-}
-
-inline void createAsetTable(SQLite::Database &db)
-{
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
-}
-
-// Inserts one row; tglbeli may be a double (stored as REAL), a string or null.
-inline void addRow(SQLite::Database &db, qint64 noidx, const char *user, const char *noaset,
-                   const QVariant &tglbeli, const char *nama, double harga, const char *serial,
-                   const char *ket, const char *status)
-{
-    SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
-    st.bind(1, static_cast<int64_t>(noidx));
-    st.bind(2, user);
-    st.bind(3, noaset);
-    if (tglbeli.isNull())
-        st.bind(4);
-    else if (tglbeli.typeId() == QMetaType::Double)
-        st.bind(4, tglbeli.toDouble());
-    else
-        st.bind(4, tglbeli.toString().toStdString());
-    st.bind(5, nama);
-    st.bind(6, harga);
-    st.bind(7, serial);
-    st.bind(8, ket);
-    st.bind(9, status);
-    st.exec();
-}
 
 // Records every message box instead of showing it; questions are answered
 // with `yes`, input boxes with `inputText` (or cancelled when `yes` is false).

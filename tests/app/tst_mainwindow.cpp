@@ -1,5 +1,5 @@
+#include "app/main.h"
 #include "fixture.h"
-#include "main.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -1,9 +1,9 @@
+#include "app/dialogs.h"
+#include "app/printbarcode.h"
 #include "capturebackend.h"
-#include "dialogs.h"
-#include "escpos.h"
+#include "core/escpos.h"
 #include "labelgrid.h"
-#include "printbarcode.h"
-#include "rawprinter.h"
+#include "rawprint/rawprinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

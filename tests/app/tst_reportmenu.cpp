@@ -1,6 +1,7 @@
 #include "fixture.h"
 
-#include "report.h"
+#include "report/preview/previewviewer.h"
+#include "report/report.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -29,7 +30,7 @@ private slots:
         work = std::make_unique<WorkFolder>();
         dialogs = std::make_unique<DialogRecorder>();
         shown.clear();
-        Report::setPreviewHook(
+        PreviewViewer::setPreviewHook(
             [this](const Report &, const PreparedReport &prepared) { shown.push_back(prepared); });
         for (const char *name : {"rptaset.lrf", "rptdep.lrf"})
             QVERIFY(QFile::copy(QStringLiteral(KORVAT_TEMPLATE_DIR "/") + QLatin1String(name),
@@ -42,7 +43,7 @@ private slots:
     }
     void cleanup()
     {
-        Report::setPreviewHook({});
+        PreviewViewer::setPreviewHook({});
         dialogs.reset();
         work.reset();
     }

@@ -1,11 +1,11 @@
 // Labels through a real CUPS scheduler: a raw queue whose socket device is a
 // listener of this test, so the bytes that would reach the printer are seen.
 
-#include "dialogs.h"
-#include "escpos.h"
+#include "app/dialogs.h"
+#include "app/printbarcode.h"
+#include "core/escpos.h"
 #include "labelgrid.h"
-#include "printbarcode.h"
-#include "rawprinter.h"
+#include "rawprint/rawprinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

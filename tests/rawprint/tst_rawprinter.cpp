@@ -1,5 +1,5 @@
 #include "capturebackend.h"
-#include "rawprinter.h"
+#include "rawprint/rawprinter.h"
 
 #include <QTest>
 

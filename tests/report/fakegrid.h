@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridcells.h"
+#include "core/gridcells.h"
 
 #include <QList>
 #include <QStringList>

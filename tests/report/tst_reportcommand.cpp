@@ -1,9 +1,10 @@
-#include "dialogs.h"
+#include "app/dialogs.h"
+#include "app/reportcommand.h"
 #include "fakegrid.h"
-#include "report.h"
-#include "reportcommand.h"
-#include "reportdatasource.h"
-#include "reportpainter.h"
+#include "report/preview/previewviewer.h"
+#include "report/report.h"
+#include "report/reportdatasource.h"
+#include "report/reportpainter.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,7 @@ void TestReportCommand::init()
     installTemplates();
     m_shown.clear();
     m_boxes.clear();
-    Report::setPreviewHook([this](const Report &report, const PreparedReport &prepared) {
+    PreviewViewer::setPreviewHook([this](const Report &report, const PreparedReport &prepared) {
         m_shown.append({report.fileName(), prepared});
     });
     Dialogs::setResponder([this](const Dialogs::Request &r) {
@@ -98,7 +99,7 @@ void TestReportCommand::init()
 
 void TestReportCommand::cleanup()
 {
-    Report::setPreviewHook({});
+    PreviewViewer::setPreviewHook({});
     Dialogs::setResponder({});
 }
 

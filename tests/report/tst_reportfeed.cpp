@@ -1,6 +1,6 @@
+#include "app/reportcommand.h"
 #include "fakegrid.h"
-#include "reportcommand.h"
-#include "reportfeed.h"
+#include "report/reportfeed.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "recordingdevice.h"
-#include "report.h"
-#include "reportdatasource.h"
-#include "reportfeed.h"
-#include "reportoutput.h"
-#include "reportpainter.h"
+#include "report/report.h"
+#include "report/reportdatasource.h"
+#include "report/reportfeed.h"
+#include "report/reportoutput.h"
+#include "report/reportpainter.h"
 
 #include <QFile>
 #include <QPainter>

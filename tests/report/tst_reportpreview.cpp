@@ -1,5 +1,5 @@
-#include "preparedreport.h"
-#include "reportpreview.h"
+#include "report/preparedreport.h"
+#include "report/preview/reportpreview.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "report.h"
-#include "reporttemplate.h"
+#include "report/report.h"
+#include "report/reporttemplate.h"
 
 #include <QDir>
 #include <QFile>

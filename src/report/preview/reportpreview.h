@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preparedreport.h"
-#include "reportpainter.h"
+#include "report/preparedreport.h"
+#include "report/reportpainter.h"
 
 #include <QDialog>
 #include <QImage>

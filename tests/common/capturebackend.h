@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rawprintbackend.h"
+#include "rawprint/rawprintbackend.h"
 
 #include <QList>
 

@@ -1,5 +1,5 @@
-#include "asetquery.h"
-#include "datamodule.h"
+#include "core/asetquery.h"
+#include "core/datamodule.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "reportpreview.h"
 
 #include "progressdisplay.h"
-#include "reportoutput.h"
+#include "report/reportoutput.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,6 +20,24 @@
 #include <stdexcept>
 
 namespace {
+
+// Prints the printer's page range (all pages when none is set), each page on
+// paper of its own size, with the printer's copy count.
+bool printPages(const PreparedReport &report, QPrinter &printer, const ReportProgress &progress)
+{
+    if (report.pageCount() == 0)
+        return true;
+    int from = 0, to = report.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qBound(0, printer.fromPage() - 1, to);
+        to = qBound(from, printer.toPage() - 1, to);
+    }
+    // Our pages carry their own margins.
+    printer.setFullPage(true);
+    printer.setPageLayout(ReportOutput::pageLayout(report.page(from).size));
+    return ReportOutput::paintPages(report, printer, from, to, printer.printerName(), progress);
+}
+
 constexpr double ScreenDpi = 96;
 const QString ReportFilter = QStringLiteral("Laporan KORVAT (*.krp)");
 const QString PdfFilter = QStringLiteral("Dokumen PDF (*.pdf)");
@@ -378,7 +396,7 @@ void ReportPreview::onPrint()
         printerChosenHook()(lastPrinter());
     runSafely([&] {
         ProgressDisplay progress(this, QStringLiteral("Mencetak..."));
-        ReportOutput::print(m_report, printer, progress.callback());
+        printPages(m_report, printer, progress.callback());
     });
 }
 

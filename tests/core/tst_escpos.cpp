@@ -1,4 +1,4 @@
-#include "escpos.h"
+#include "core/escpos.h"
 
 #include <QTest>
 

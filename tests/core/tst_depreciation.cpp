@@ -1,5 +1,5 @@
-#include "depreciation.h"
-#include "formats.h"
+#include "core/depreciation.h"
+#include "core/formats.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "datamodule.h"
-#include "fixture.h"
+#include "core/datamodule.h"
+#include "dbfixture.h"
 
 #include <QFile>
 #include <QTest>
