@@ -16,13 +16,15 @@ if [ -n "$missing" ]; then
   exit 77
 fi
 flags=(-std=c++17 -Wall -Wextra -Wpedantic -Werror -O2)
+cache=$(command -v ccache || true)
 for arch in $arches; do
-  cxx=$arch-w64-mingw32-g++
+  cxx="$cache $arch-w64-mingw32-g++"
   mkdir -p "$out/$arch"
-  "$cxx" "${flags[@]}" -c "$src/src/rawprint/winspooljob.cpp" -o "$out/$arch/winspooljob.o"
+  $cxx "${flags[@]}" -c "$src/src/rawprint/winspooljob.cpp" -o "$out/$arch/winspooljob.o"
+  $cxx "${flags[@]}" -municode -I"$src/src/rawprint" -c "$src/tests/winspool/winspool_print.cpp" \
+    -o "$out/$arch/winspool_print.o"
   # Static run-time libraries: Wine finds no mingw DLLs on its path.
-  "$cxx" "${flags[@]}" -municode -static -I"$src/src/rawprint" \
-    "$src/tests/winspool/winspool_print.cpp" "$out/$arch/winspooljob.o" \
-    -lwinspool -o "$out/$arch/winspool_print.exe"
+  $cxx -municode -static "$out/$arch/winspool_print.o" "$out/$arch/winspooljob.o" -lwinspool \
+    -o "$out/$arch/winspool_print.exe"
   echo "$arch: $out/$arch/winspool_print.exe"
 done
