@@ -18,8 +18,6 @@ public:
     // Ends and closes a job that is still open.
     ~WinSpoolJob();
 
-    bool isOpen() const { return m_printer != nullptr; }
-
     // Opens a job named title on the named printer; an empty name means the
     // system's default printer. Nothing is open when it fails.
     std::wstring start(const std::wstring &printer, const std::wstring &title);
