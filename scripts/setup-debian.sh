@@ -9,6 +9,10 @@ apt-get install -y --no-install-recommends \
   libsqlitecpp-dev libsqlite3-dev \
   libcups2-dev cups cups-client cups-bsd \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core
+# The package and its checks; the Windows spooler code, cross-compiled with
+# mingw-w64 and run under Wine by the tests.
+apt-get install -y --no-install-recommends \
+  file dpkg-dev desktop-file-utils appstream mingw-w64 wine64
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
   sed -i 's/^# *id_ID.UTF-8 UTF-8/id_ID.UTF-8 UTF-8/' /etc/locale.gen

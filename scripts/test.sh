@@ -10,6 +10,6 @@ if ! running && [ "$(id -u)" = 0 ]; then
   /usr/sbin/cupsd
   for _ in $(seq 50); do running && break; sleep 0.2; done
 fi
-running || echo "cupsd is not running: the spooler test will be skipped"
+running || echo "cupsd is not running: the spooler tests will be skipped"
 cd build
 ctest --output-on-failure -j2

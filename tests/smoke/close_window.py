@@ -1,6 +1,8 @@
 """Runs KORVAT, waits for its main window and asks it to close as the title
 bar's close button would (WM_DELETE_WINDOW), then checks the exit and the
-database the program created."""
+database the program created.
+
+    close_window.py <program> [database, by default dataast.sdb here]"""
 import ctypes
 import os
 import sqlite3
@@ -98,7 +100,10 @@ def main():
     if code != 0:
         sys.exit(f"smoke: the program ended with code {code}")
 
-    db = sqlite3.connect("dataast.sdb")
+    database = sys.argv[2] if len(sys.argv) > 2 else "dataast.sdb"
+    if not os.path.isfile(database):
+        sys.exit(f"smoke: no database {database}")
+    db = sqlite3.connect(database)
     columns = [row[1] for row in db.execute("pragma table_info(aset)")]
     if columns[:1] != ["noidx"] or len(columns) != 9:
         sys.exit(f"smoke: unexpected table aset {columns}")
