@@ -307,6 +307,16 @@ void TestReportCommand::brokenTemplatesGiveClearErrors_data()
                "<text name=\"memo21\" width=\"9\" height=\"4\"/><line name=\"MEMO27\" "
                "width=\"9\"/></band></page></korvat-report>"
         << QStringList{"rptdep.lrf", "memo27", "bukan objek teks"};
+    QTest::newRow("font size of a billion points")
+        << ReportKind::DaftarAset
+        << head + "<page paper=\"A4\"><band type=\"report-title\" height=\"20\">" + memos +
+               "\n<text name=\"memo21\" width=\"9\" height=\"4\" size=\"1000000000\"/>"
+               "</band></page></korvat-report>"
+        << QStringList{"rptaset.lrf", "Line 4", "\"size\"", "1000000000"};
+    QTest::newRow("page of 10000 x 10000 mm")
+        << ReportKind::Depresiasi
+        << head + "<page paper=\"custom\" width=\"10000\" height=\"10000\"/></korvat-report>"
+        << QStringList{"rptdep.lrf", "\"width\"", "10000"};
     QTest::newRow("malformed xml")
         << ReportKind::Depresiasi << head + "<page paper=\"A4\">\n<band>\n</korvat-report>"
         << QStringList{"rptdep.lrf", "Line 4", "column"};
