@@ -171,18 +171,18 @@ private:
     QColor color(const QString &what)
     {
         // QColor's own reader takes any colour kind as its enum; check it first.
-        qint8 spec = 0;
+        qint8 kind = 0;
         quint16 parts[5] = {};
-        m_in >> spec;
+        m_in >> kind;
         for (quint16 &part : parts)
             m_in >> part;
         check();
-        if (spec < qint8(QColor::Invalid) || spec > qint8(QColor::ExtendedRgb))
-            fail(QStringLiteral("jenis warna %1 untuk %2 tidak dikenal").arg(spec).arg(what));
+        if (kind < qint8(QColor::Invalid) || kind > qint8(QColor::ExtendedRgb))
+            fail(QStringLiteral("jenis warna %1 untuk %2 tidak dikenal").arg(kind).arg(what));
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(m_in.version());
-        out << spec;
+        out << kind;
         for (quint16 part : parts)
             out << part;
         QDataStream back(bytes);

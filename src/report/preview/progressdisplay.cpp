@@ -17,6 +17,7 @@ ProgressDisplay::~ProgressDisplay()
     // The work may end inside one of the dialog's own signals (Batal), so it
     // goes once the event loop is back.
     if (m_dialog) {
+        m_dialog->reset(); // stops the timer that would show it after all
         m_dialog->hide();
         m_dialog->deleteLater();
     }
