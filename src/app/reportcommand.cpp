@@ -10,14 +10,21 @@
 
 const QList<ReportFeed::FieldDef> &reportFeedFields()
 {
-    static const QList<ReportFeed::FieldDef> fields = {
-        {QStringLiteral("nourut"), 5},       {QStringLiteral("user"), 40},
-        {QStringLiteral("noaset"), 25},      {QStringLiteral("tglbeli"), 15},
-        {QStringLiteral("namabarang"), 40},  {QStringLiteral("harga"), 15},
-        {QStringLiteral("noserial"), 25},    {QStringLiteral("keterangan"), 100},
-        {QStringLiteral("depresiasi1"), 15}, {QStringLiteral("depresiasi2"), 15},
-        {QStringLiteral("depresiasi3"), 15}, {QStringLiteral("depresiasi4"), 15},
-        {QStringLiteral("depresiasi5"), 15}};
+    // Amounts and the running number are printed whole, whatever their size.
+    constexpr auto Number = ReportFeed::FieldKind::Number;
+    static const QList<ReportFeed::FieldDef> fields = {{QStringLiteral("nourut"), 5, Number},
+                                                       {QStringLiteral("user"), 40},
+                                                       {QStringLiteral("noaset"), 25},
+                                                       {QStringLiteral("tglbeli"), 15},
+                                                       {QStringLiteral("namabarang"), 40},
+                                                       {QStringLiteral("harga"), 15, Number},
+                                                       {QStringLiteral("noserial"), 25},
+                                                       {QStringLiteral("keterangan"), 100},
+                                                       {QStringLiteral("depresiasi1"), 15, Number},
+                                                       {QStringLiteral("depresiasi2"), 15, Number},
+                                                       {QStringLiteral("depresiasi3"), 15, Number},
+                                                       {QStringLiteral("depresiasi4"), 15, Number},
+                                                       {QStringLiteral("depresiasi5"), 15, Number}};
     return fields;
 }
 

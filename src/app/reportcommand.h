@@ -34,7 +34,8 @@ struct ReportTexts
     QDate today;
 };
 
-// The feed's 13 text fields with their sizes, filled from grid columns 1-13.
+// The feed's 13 text fields with their sizes, filled from grid columns 1-13;
+// the amounts and the running number are number fields, never cut.
 const QList<ReportFeed::FieldDef> &reportFeedFields();
 
 // "rptaset.lrf" or "rptdep.lrf", opened relative to the working directory.

@@ -61,12 +61,25 @@ QString ReportFeed::cut(const QString &text, int maxBytes)
     return QString::fromUtf8(utf8.constData(), end);
 }
 
+QString ReportFeed::shorten(const QString &text, int maxBytes)
+{
+    static const QString ellipsis = QStringLiteral("\u2026");
+    const int mark = int(ellipsis.toUtf8().size());
+    const QString head = cut(text, maxBytes);
+    if (head.size() == text.size())
+        return text;
+    if (maxBytes < mark) // no room for the mark itself
+        return head;
+    return cut(head, maxBytes - mark) + ellipsis;
+}
+
 void ReportFeed::Field::SetAsString(const QString &text)
 {
     if (!m_feed->m_active || m_feed->m_cells.isEmpty())
         throw std::runtime_error("Dataset is not in insert or edit mode");
     const qsizetype at = m_feed->m_cells.size() - m_feed->m_fields.size() + m_index;
-    m_feed->m_cells[at] = cut(text, m_feed->m_fields[m_index].size);
+    const FieldDef &def = m_feed->m_fields[m_index];
+    m_feed->m_cells[at] = def.kind == FieldKind::Number ? text : shorten(text, def.size);
 }
 
 QString ReportFeed::Field::AsString() const

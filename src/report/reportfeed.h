@@ -10,18 +10,25 @@
 class ReportFeed
 {
 public:
+    // A text field keeps at most its size; a longer text is cut and ends in
+    // "…" so the reader sees that it goes on. A number field (an amount, a
+    // running number) is kept whole: a cut number would print as another one.
+    enum class FieldKind { Text, Number };
+
     struct FieldDef
     {
         QString name;
         int size; // bytes
+        FieldKind kind = FieldKind::Text;
     };
 
     // A handle on one field of the record being filled.
     class Field
     {
     public:
-        // Stores text cut to the field's size, never inside a multi-byte
-        // character. Throws std::runtime_error when no record is being filled.
+        // Stores text as its field's kind says (see FieldKind), never cut
+        // inside a multi-byte character. Throws std::runtime_error when no
+        // record is being filled.
         void SetAsString(const QString &text);
         QString AsString() const;
         const FieldDef &def() const;
@@ -55,6 +62,9 @@ public:
 
     // text cut to at most maxBytes of UTF-8 without splitting a character.
     static QString cut(const QString &text, int maxBytes);
+    // text unchanged when it fits maxBytes of UTF-8; otherwise cut so that it
+    // ends in "…" and takes at most maxBytes with it.
+    static QString shorten(const QString &text, int maxBytes);
 
 private:
     QList<FieldDef> m_fields;

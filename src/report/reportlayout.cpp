@@ -127,8 +127,9 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
     const double summary = s.band(BandType::ReportSummary).height;
     const int records = s.hasData ? m_records : 0;
     double freeOnLast = availFirst;
+    double row = 0;
     if (s.hasData) {
-        const double row = s.band(BandType::MasterData).height;
+        row = s.band(BandType::MasterData).height;
         s.rowsFirst = int(std::floor(availFirst / row + Eps));
         s.rowsOther = int(std::floor(availOther / row + Eps));
         if (s.rowsOther < 1)
@@ -144,11 +145,34 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
         }
     }
     s.pages = s.dataPages;
+    s.carried = false;
     if (summary > freeOnLast + Eps) {
-        if (summary > availOther + Eps)
-            fail(QStringLiteral("the report summary band does not fit on the paper"));
+        // A total under repeated headings alone reads as a report of its own:
+        // the last row goes over with it.
+        const double needed = summary + (records > 0 ? row : 0);
+        if (needed > availOther + Eps)
+            fail(records > 0 ? QStringLiteral("the report summary band does not fit on the "
+                                              "paper together with a data row")
+                             : QStringLiteral("the report summary band does not fit on the paper"));
+        s.carried = records > 0;
         ++s.pages;
     }
+}
+
+std::pair<int, int> ReportLayout::rowsOf(const Section &s, int p) const
+{
+    const int records = s.hasData ? m_records : 0;
+    if (s.carried && p == s.pages - 1)
+        return {records - 1, records};
+    if (p >= s.dataPages)
+        return {records, records};
+    auto start = [&](int q) {
+        return q == 0 ? 0 : qMin(records, s.rowsFirst + (q - 1) * s.rowsOther);
+    };
+    int end = p + 1 < s.dataPages ? start(p + 1) : records;
+    if (s.carried && p == s.dataPages - 1)
+        end = records - 1;
+    return {start(p), end};
 }
 
 PreparedPage ReportLayout::page(int index) const
@@ -167,13 +191,8 @@ PreparedPage ReportLayout::page(int index) const
     out.size = s.paper;
     out.styles = m_styles;
 
-    int first = 0, count = 0;
-    if (p < s.dataPages) {
-        first = p == 0 ? 0 : s.rowsFirst + (p - 1) * s.rowsOther;
-        count = qBound(0, (p == 0 ? s.rowsFirst : s.rowsOther), records - first);
-    } else {
-        first = records;
-    }
+    const auto [first, end] = rowsOf(s, p);
+    const int count = end - first;
     const int headRecord = qMin(first, records - 1);
     const int lastRecord = count > 0 ? first + count - 1 : headRecord;
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 // Lays a template out over a copy of the data, page by page on demand. Every
 // band has a fixed height, so the number of pages and the records of page k
@@ -16,8 +17,9 @@
 // Each template page runs over all records: report title on its first page,
 // page header (unless kept off the first page) and column header at the top of
 // every page, one master data band per record, the report summary after the
-// last record (on a page of its own when it does not fit), the page footer at
-// the bottom of every page.
+// last record, the page footer at the bottom of every page. When the summary
+// does not fit under the last row, that row goes over to the next page with it:
+// the summary never stands alone under repeated headings.
 class ReportLayout : public PageSource
 {
 public:
@@ -63,11 +65,14 @@ private:
         int rowsFirst = 0;
         int rowsOther = 0;
         int dataPages = 1;
+        bool carried = false; // the last record moved to a page of its own
         const Band &band(BandType t) const { return bands[size_t(t)]; }
     };
 
     void compile(const TemplatePage &page, Section &section, const QStringList &fieldNames);
     void paginate(Section &section, const QString &pageName) const;
+    // Records [first, end) on page p of the section.
+    std::pair<int, int> rowsOf(const Section &s, int p) const;
     QList<Segment> parse(const QString &text, const QStringList &fieldNames) const;
     void place(PreparedPage &out, const Band &band, double x, double y, int record,
                int pageNumber) const;

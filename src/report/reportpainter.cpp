@@ -3,14 +3,18 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr double PadX = 0.8; // mm between a frame and its text
 constexpr double PadY = 0.2;
-constexpr double MinFontSize = 4;
+constexpr double SmallestFit = 4; // pt; text is not shrunk below it
 
 QFont makeFont(const ReportStyle &s, double size)
 {
+    // Readers refuse other sizes; pages made in memory are kept drawable too.
+    size = size > 0 ? qMin(size, MaxFontSize) : SmallestFit;
     QFont f(s.fontFamily);
     f.setPointSizeF(size);
     f.setBold(s.bold);
@@ -36,13 +40,11 @@ bool fits(const QFontMetricsF &fm, const QRectF &box, int flags, const QString &
 QFont shrunk(const ReportStyle &s, const QRectF &box, const QString &text, QPaintDevice *device)
 {
     const int flags = textFlags(s);
-    double size = s.fontSize;
-    QFont f = makeFont(s, size);
-    while (size > MinFontSize && !fits(QFontMetricsF(f, device), box, flags, text)) {
-        size -= 0.5;
-        f = makeFont(s, size);
-    }
-    return f;
+    const double size = ReportPainter::largestFitting(
+        qMin(s.fontSize, MaxFontSize), SmallestFit, [&](double candidate) {
+            return fits(QFontMetricsF(makeFont(s, candidate), device), box, flags, text);
+        });
+    return makeFont(s, size);
 }
 
 QRectF textBox(const QRectF &rectMm, double sx, double sy)
@@ -53,6 +55,28 @@ QRectF textBox(const QRectF &rectMm, double sx, double sy)
 }
 
 } // namespace
+
+double ReportPainter::largestFitting(double size, double smallest,
+                                     const std::function<bool(double)> &fits)
+{
+    if (!std::isfinite(size))
+        return smallest;
+    if (!(size > smallest) || fits(size))
+        return size;
+    // Candidate k is size - k / 2; the last one, at or below smallest, is
+    // taken untried. Bisection keeps the text layouts to the logarithm of the
+    // range, so even a text that fits nowhere costs a handful of them.
+    const qint64 last = qint64(std::ceil((size - smallest) * 2));
+    qint64 lo = 1, hi = last; // the first fitting candidate lies in [lo, hi]
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (fits(size - mid / 2.0))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return size - lo / 2.0;
+}
 
 double ReportPainter::fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
                                      const QString &text, QPaintDevice *device)
@@ -74,7 +98,7 @@ void ReportPainter::prepare(const PreparedPage &page, QPaintDevice *device)
     m_fonts.resize(page.styles.size());
 }
 
-void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
+void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRectF &visibleMm)
 {
     QPaintDevice *device = painter.device();
     prepare(page, device);
@@ -85,11 +109,20 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     int currentFont = -1;
+    // A line has no area, so the test takes edges as inside; the margin
+    // covers pens that stick out of their rectangle.
+    const QRectF visible = visibleMm.adjusted(-MaxPen, -MaxPen, MaxPen, MaxPen);
+    auto reaches = [&visible](const QRectF &r) {
+        return r.right() >= visible.left() && r.left() <= visible.right() &&
+               r.bottom() >= visible.top() && r.top() <= visible.bottom();
+    };
     for (const ReportItem &item : page.items) {
+        if (!visibleMm.isNull() && !reaches(item.rect.normalized()))
+            continue;
         const ReportStyle &s = m_styles.at(item.style);
         const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx,
                        item.rect.height() * sy);
-        QPen pen(s.color, qMax(s.frameWidth * sx, 1.0), Qt::SolidLine, Qt::FlatCap);
+        QPen pen(s.color, qBound(1.0, s.frameWidth * sx, MaxPen * sx), Qt::SolidLine, Qt::FlatCap);
         if (item.kind == ObjectKind::Line) {
             painter.setPen(pen);
             painter.drawLine(r.topLeft(), r.bottomRight());

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -21,11 +22,20 @@ class QPaintDevice;
 class ReportPainter
 {
 public:
-    void paint(QPainter &painter, const PreparedPage &page);
+    // visibleMm, when given, limits the work to the objects that reach into
+    // that part of the paper.
+    void paint(QPainter &painter, const PreparedPage &page, const QRectF &visibleMm = QRectF());
 
     // The font size in points at which text fits rectMm on device.
     static double fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
                                  const QString &text, QPaintDevice *device);
+
+    // The largest of size, size - 0.5, size - 1, ... for which fits holds,
+    // trying nothing below smallest: the first candidate at or below it is
+    // taken when no larger one fits. fits must hold for every size below one
+    // it holds for. Asks fits at most 2 + log2(size - smallest) times.
+    static double largestFitting(double size, double smallest,
+                                 const std::function<bool(double)> &fits);
 
 private:
     struct Font

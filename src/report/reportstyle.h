@@ -5,6 +5,13 @@
 
 enum class ObjectKind { Text, Line };
 
+// What a template or a saved report may ask for; larger values are typos or
+// crafted files, and drawing them would take minutes or gigabytes.
+constexpr double MinFontSize = 1;     // pt
+constexpr double MaxFontSize = 200;   // pt
+constexpr double MaxPaperSide = 1200; // mm
+constexpr double MaxPen = 10;         // mm, frame and line widths
+
 // How one template object looks. Lengths are millimetres, font sizes points.
 // A line object uses color and frameWidth as its pen.
 struct ReportStyle

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <stdexcept>
 
 TemplateObject *TemplatePage::FindObject(const QString &name)
@@ -97,7 +98,11 @@ private:
         }
     }
 
-    double number(const QString &name, double fallback, bool required = false)
+    // A number attribute within [min, max]. Anything else is refused: a typo
+    // such as size="700" for 7.00 or a length of "inf" would otherwise make
+    // every page take minutes or gigabytes to draw.
+    double number(const QString &name, double fallback, double min, double max,
+                  bool required = false)
     {
         const QString text = attr(name);
         if (text.isEmpty()) {
@@ -107,8 +112,13 @@ private:
         }
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || value < 0)
-            fail(QStringLiteral("\"%1\" is no valid length for \"%2\"").arg(text, name));
+        if (!ok || !std::isfinite(value))
+            fail(QStringLiteral("\"%1\" is no valid number for \"%2\"").arg(text, name));
+        // The slack lets sums such as x="248.8" width="28.2" end on 277.
+        constexpr double Slack = 1e-6;
+        if (value < min - Slack || value > max + Slack)
+            fail(QStringLiteral("\"%1\" = %2 lies outside %3 to %4")
+                     .arg(name, text, QString::number(min), QString::number(max)));
         return value;
     }
 
@@ -148,8 +158,8 @@ private:
         const QString paper = attr(QStringLiteral("paper")).toLower();
         QSizeF size;
         if (paper.isEmpty() || paper == QLatin1String("custom")) {
-            size = QSizeF(number(QStringLiteral("width"), 0, true),
-                          number(QStringLiteral("height"), 0, true));
+            const double width = number(QStringLiteral("width"), 0, 1, MaxPaperSide, true);
+            size = QSizeF(width, number(QStringLiteral("height"), 0, 1, MaxPaperSide, true));
         } else {
             static const std::pair<const char *, QPageSize::PageSizeId> papers[] = {
                 {"a3", QPageSize::A3},       {"a4", QPageSize::A4},
@@ -173,13 +183,17 @@ private:
             fail(QStringLiteral("unknown orientation \"%1\"").arg(orientation));
         }
         page.paperSize = size;
-        page.margins = QMarginsF(number(QStringLiteral("margin-left"), 10),
-                                 number(QStringLiteral("margin-top"), 10),
-                                 number(QStringLiteral("margin-right"), 10),
-                                 number(QStringLiteral("margin-bottom"), 10));
+        // One by one, so that an error names the first attribute in the file.
+        const double left = number(QStringLiteral("margin-left"), 10, 0, size.width());
+        const double top = number(QStringLiteral("margin-top"), 10, 0, size.height());
+        const double right = number(QStringLiteral("margin-right"), 10, 0, size.width());
+        const double bottom = number(QStringLiteral("margin-bottom"), 10, 0, size.height());
+        page.margins = QMarginsF(left, top, right, bottom);
         if (page.margins.left() + page.margins.right() >= size.width() ||
             page.margins.top() + page.margins.bottom() >= size.height())
             fail(QStringLiteral("the margins leave no room on the page"));
+        m_room = QSizeF(size.width() - page.margins.left() - page.margins.right(),
+                        size.height() - page.margins.top() - page.margins.bottom());
 
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("band"))
@@ -212,16 +226,16 @@ private:
             }
         if (!known)
             fail(QStringLiteral("unknown band type \"%1\"").arg(type));
-        band.height = number(QStringLiteral("height"), 0, true);
+        band.height = number(QStringLiteral("height"), 0, 0, m_room.height(), true);
         if (band.type == BandType::MasterData && band.height <= 0)
             fail(QStringLiteral("the master data band needs a height"));
         band.onFirstPage = flag(QStringLiteral("first-page"), true);
 
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("text"))
-                band.objects.push_back(readObject(ObjectKind::Text));
+                band.objects.push_back(readObject(ObjectKind::Text, band.height));
             else if (m_xml.name() == QLatin1String("line"))
-                band.objects.push_back(readObject(ObjectKind::Line));
+                band.objects.push_back(readObject(ObjectKind::Line, band.height));
             else
                 unexpected();
         }
@@ -230,7 +244,7 @@ private:
         return band;
     }
 
-    TemplateObject readObject(ObjectKind kind)
+    TemplateObject readObject(ObjectKind kind, double bandHeight)
     {
         if (kind == ObjectKind::Text)
             checkAttributes(
@@ -246,26 +260,29 @@ private:
         TemplateObject object;
         object.kind = kind;
         object.name = attr(QStringLiteral("name"));
-        object.rect = QRectF(number(QStringLiteral("x"), 0), number(QStringLiteral("y"), 0),
-                             number(QStringLiteral("width"), 0, kind == ObjectKind::Text),
-                             number(QStringLiteral("height"), 0, kind == ObjectKind::Text));
+        // Objects stay within their band, so every prepared page holds its
+        // objects within the paper.
+        const double w = m_room.width(), h = bandHeight;
+        const double x = number(QStringLiteral("x"), 0, 0, w);
+        const double y = number(QStringLiteral("y"), 0, 0, h);
+        const double width = number(QStringLiteral("width"), 0, 0, w - x, kind == ObjectKind::Text);
+        object.rect = QRectF(
+            x, y, width, number(QStringLiteral("height"), 0, 0, h - y, kind == ObjectKind::Text));
         ReportStyle &s = object.style;
         s.color = color(QStringLiteral("color"), Qt::black);
         if (kind == ObjectKind::Line) {
-            s.frameWidth = number(QStringLiteral("pen"), 0.2);
+            s.frameWidth = number(QStringLiteral("pen"), 0.2, 0, MaxPen);
             m_xml.skipCurrentElement();
             return object;
         }
         if (const QString font = attr(QStringLiteral("font")); !font.isEmpty())
             s.fontFamily = font;
-        s.fontSize = number(QStringLiteral("size"), 10);
-        if (s.fontSize < 1)
-            fail(QStringLiteral("font size %1 is too small").arg(s.fontSize));
+        s.fontSize = number(QStringLiteral("size"), 10, MinFontSize, MaxFontSize);
         s.bold = flag(QStringLiteral("bold"), false);
         s.italic = flag(QStringLiteral("italic"), false);
         s.align = alignment(attr(QStringLiteral("align")));
         s.frame = edges(attr(QStringLiteral("frame")));
-        s.frameWidth = number(QStringLiteral("frame-width"), 0.2);
+        s.frameWidth = number(QStringLiteral("frame-width"), 0.2, 0, MaxPen);
         s.fill = color(QStringLiteral("fill"), QColor());
         s.wrap = flag(QStringLiteral("wrap"), false);
         const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -319,6 +336,7 @@ private:
 
     QString m_fileName;
     QXmlStreamReader m_xml;
+    QSizeF m_room; // printable part of the page being read
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 #include "app/reportcommand.h"
 #include "fakegrid.h"
+#include "recordingdevice.h"
 #include "report/preview/previewviewer.h"
 #include "report/report.h"
 #include "report/reportdatasource.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,10 @@ private slots:
     void brokenTemplatesGiveClearErrors();
     void deliveredTemplatesKeepTextReadable_data();
     void deliveredTemplatesKeepTextReadable();
+    void amountsPrintWhole_data();
+    void amountsPrintWhole();
+    void summaryNeverStandsAlone_data();
+    void summaryNeverStandsAlone();
 
 private:
     bool run(ReportKind kind, const GridCells &grid);
@@ -301,6 +307,16 @@ void TestReportCommand::brokenTemplatesGiveClearErrors_data()
                "<text name=\"memo21\" width=\"9\" height=\"4\"/><line name=\"MEMO27\" "
                "width=\"9\"/></band></page></korvat-report>"
         << QStringList{"rptdep.lrf", "memo27", "bukan objek teks"};
+    QTest::newRow("font size of a billion points")
+        << ReportKind::DaftarAset
+        << head + "<page paper=\"A4\"><band type=\"report-title\" height=\"20\">" + memos +
+               "\n<text name=\"memo21\" width=\"9\" height=\"4\" size=\"1000000000\"/>"
+               "</band></page></korvat-report>"
+        << QStringList{"rptaset.lrf", "Line 4", "\"size\"", "1000000000"};
+    QTest::newRow("page of 10000 x 10000 mm")
+        << ReportKind::Depresiasi
+        << head + "<page paper=\"custom\" width=\"10000\" height=\"10000\"/></korvat-report>"
+        << QStringList{"rptdep.lrf", "\"width\"", "10000"};
     QTest::newRow("malformed xml")
         << ReportKind::Depresiasi << head + "<page paper=\"A4\">\n<band>\n</korvat-report>"
         << QStringList{"rptdep.lrf", "Line 4", "column"};
@@ -379,6 +395,93 @@ void TestReportCommand::deliveredTemplatesKeepTextReadable()
         QVERIFY(
             texts(PreparedReport::fromPages({page}), "kakiHalaman")
                 .contains(QStringLiteral("Halaman %1 dari %2").arg(p + 1).arg(report.pageCount())));
+    }
+}
+
+void TestReportCommand::amountsPrintWhole_data()
+{
+    QTest::addColumn<ReportKind>("kind");
+    QTest::addColumn<QStringList>("columns"); // objects that print an amount of the row
+    QTest::newRow("asset list") << ReportKind::DaftarAset << QStringList{"isiHarga"};
+    QTest::newRow("depreciation") << ReportKind::Depresiasi
+                                  << QStringList{"isiHarga", "isiDep1", "isiDep2",
+                                                 "isiDep3",  "isiDep4", "isiDep5"};
+}
+
+void TestReportCommand::amountsPrintWhole()
+{
+    QFETCH(ReportKind, kind);
+    QFETCH(QStringList, columns);
+    // More than the 15 bytes the feed gives an amount.
+    const QString trillion = QStringLiteral("1.234.567.890.123");
+    FakeGrid grid;
+    grid.addRows(3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c : {6, 9, 10, 11, 12, 13})
+            grid.rows[r][c] = trillion;
+    grid.rows[2][8] = QString(150, QLatin1Char('k')); // a remark still cut, visibly
+    QVERIFY(run(kind, grid));
+    const PreparedReport report = m_shown.value(0).report;
+    for (const QString &column : columns)
+        QCOMPARE(texts(report, column), QStringList(3, trillion));
+    if (kind == ReportKind::DaftarAset)
+        QCOMPARE(texts(report, "isiKet").value(1),
+                 QString(97, QLatin1Char('k')) + QStringLiteral("\u2026"));
+
+    // And drawn as one whole text, not cut or wrapped into pieces.
+    RecordingDevice device;
+    QPainter painter(&device);
+    ReportPainter pages;
+    pages.paint(painter, report.page(0));
+    painter.end();
+    QCOMPARE(device.texts().count(trillion), 3 * columns.size());
+}
+
+void TestReportCommand::summaryNeverStandsAlone_data()
+{
+    QTest::addColumn<ReportKind>("kind");
+    QTest::newRow("asset list") << ReportKind::DaftarAset;
+    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+}
+
+void TestReportCommand::summaryNeverStandsAlone()
+{
+    QFETCH(ReportKind, kind);
+    // Over the first three pages' worth of rows, so every way the last page
+    // can fill up comes by.
+    for (int n = 1; n <= 60; ++n) {
+        const QByteArray at = QByteArray::number(n) + " rows";
+        FakeGrid grid;
+        grid.addRows(n);
+        m_shown.clear();
+        QVERIFY2(run(kind, grid), at);
+        const PreparedReport report = m_shown.value(0).report;
+        QStringList numbers;
+        for (int p = 0; p < report.pageCount(); ++p) {
+            const PreparedPage page = report.page(p);
+            int rows = 0, totals = 0;
+            double footer = page.size.height(), lowest = 0;
+            for (const ReportItem &item : page.items) {
+                if (item.name == QLatin1String("isiNo")) {
+                    ++rows;
+                    numbers << item.text;
+                }
+                if (item.name == QLatin1String("memo21"))
+                    ++totals;
+                if (item.name == QLatin1String("garisKaki"))
+                    footer = item.rect.top();
+                else if (!item.name.startsWith(QLatin1String("kaki")))
+                    lowest = qMax(lowest, item.rect.bottom());
+            }
+            const bool last = p == report.pageCount() - 1;
+            QVERIFY2(totals == (last ? 1 : 0), at);
+            QVERIFY2(rows > 0, at + " page " + QByteArray::number(p + 1)); // the total included
+            QVERIFY2(lowest <= footer, at);
+        }
+        QStringList expected;
+        for (int i = 1; i <= n; ++i)
+            expected << QString::number(i);
+        QVERIFY2(numbers == expected, at);
     }
 }
 

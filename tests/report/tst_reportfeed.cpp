@@ -10,6 +10,8 @@ class TestReportFeed : public QObject
 private slots:
     void cut_data();
     void cut();
+    void shorten_data();
+    void shorten();
     void fillCopiesRowsInGridOrder();
     void fillCutsLongCells_data();
     void fillCutsLongCells();
@@ -49,6 +51,30 @@ void TestReportFeed::cut()
     QVERIFY(got.toUtf8().size() <= size);
 }
 
+void TestReportFeed::shorten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("expected");
+    const QString dots = QStringLiteral("\u2026");
+    QTest::newRow("fitting text has no mark") << "abcde" << 5 << "abcde";
+    QTest::newRow("empty text") << "" << 5 << "";
+    QTest::newRow("cut text ends in the mark") << "abcdef" << 5 << "ab" + dots;
+    QTest::newRow("mark never splits a character")
+        << QStringLiteral("a\u00e9\u00e9\u00e9") << 5 << QStringLiteral("a") + dots;
+    QTest::newRow("no room for the mark: plain cut") << "abc" << 2 << "ab";
+}
+
+void TestReportFeed::shorten()
+{
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(QString, expected);
+    const QString got = ReportFeed::shorten(text, size);
+    QCOMPARE(got, expected);
+    QVERIFY(got.toUtf8().size() <= size);
+}
+
 void TestReportFeed::fillCopiesRowsInGridOrder()
 {
     FakeGrid grid;
@@ -76,15 +102,26 @@ void TestReportFeed::fillCutsLongCells_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("stored");
+    const QString dots = QStringLiteral("\u2026"); // three bytes of the field's size
     const QString name45 = QStringLiteral("Laptop ") + QString(38, QLatin1Char('N'));
-    QTest::newRow("item name of 45 plain characters") << 5 << name45 << name45.left(40);
+    QTest::newRow("item name of 45 plain characters") << 5 << name45 << name45.left(37) + dots;
+    QTest::newRow("item name of exactly 40 characters") << 5 << name45.left(40) << name45.left(40);
     const QString remark150 = QString(150, QLatin1Char('k'));
-    QTest::newRow("remark of 150 plain characters") << 8 << remark150 << remark150.left(100);
-    const QString remarkUtf8 = QString(99, QLatin1Char('k')) + QStringLiteral("\u00fcber");
-    QTest::newRow("remark with a two-byte character across byte 100")
-        << 8 << remarkUtf8 << QString(99, QLatin1Char('k'));
+    QTest::newRow("remark of 150 plain characters") << 8 << remark150 << remark150.left(97) + dots;
+    const QString remarkUtf8 = QString(96, QLatin1Char('k')) + QStringLiteral("\u00fcber");
+    QTest::newRow("remark with a two-byte character across byte 97")
+        << 8 << remarkUtf8 << QString(96, QLatin1Char('k')) + dots;
     QTest::newRow("short deleted item keeps its marker") << 5 << "Meja*"
                                                          << "Meja*";
+    // Amounts of a trillion and more do not fit 15 bytes, yet print whole.
+    const QString trillion = QStringLiteral("1.234.567.890.123");
+    QTest::newRow("price of a trillion") << 6 << trillion << trillion;
+    QTest::newRow("price longer than any field")
+        << 6 << QStringLiteral("123.456.789.012.345.678.901") << "123.456.789.012.345.678.901";
+    for (int c = 9; c <= 13; ++c)
+        QTest::addRow("depreciation %d of a trillion", c - 8) << c << trillion << trillion;
+    QTest::newRow("running number past five digits") << 1 << "123456"
+                                                     << "123456";
 }
 
 void TestReportFeed::fillCutsLongCells()

@@ -5,11 +5,20 @@
 #include "report/reportoutput.h"
 #include "report/reportpainter.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+Q_DECLARE_METATYPE(BandType)
+using PageChange = std::function<void(PreparedPage &)>;
+Q_DECLARE_METATYPE(PageChange)
 
 namespace {
 // 80 x 80 mm of room: page 1 holds 6 rows (10 + 5 + 5 of title, column header
@@ -53,7 +62,16 @@ private slots:
     void preparedReportKeepsItsOwnCopy();
     void saveAndLoadKeepPages();
     void pdfExportHoldsEveryRow();
+    void bandsThatCannotFitAreRefused_data();
     void bandsThatCannotFitAreRefused();
+    void hostileSavedReportsAreRefused_data();
+    void hostileSavedReportsAreRefused();
+    void listCountBeyondTheFileIsRefused();
+    void largestFittingBisects_data();
+    void largestFittingBisects();
+    void fittedSizeIsTheLargestThatFits_data();
+    void fittedSizeIsTheLargestThatFits();
+    void hostilePageDrawsWithBoundedWork();
 
 private:
     PreparedReport prepare(int records);
@@ -99,10 +117,11 @@ void TestReportLayout::pagination_data()
     QTest::addColumn<QList<int>>("rowsPerPage");
     QTest::newRow("no record: headers and summary only") << 0 << QList<int>{0};
     QTest::newRow("summary fits under the rows") << 4 << QList<int>{4};
-    QTest::newRow("summary does not fit: page of its own") << 5 << QList<int>{5, 0};
-    QTest::newRow("first page exactly full") << 6 << QList<int>{6, 0};
+    QTest::newRow("summary does not fit: last row goes over with it") << 5 << QList<int>{4, 1};
+    QTest::newRow("first page exactly full") << 6 << QList<int>{5, 1};
     QTest::newRow("one row onto page 2, summary below") << 7 << QList<int>{6, 1};
-    QTest::newRow("second page full") << 12 << QList<int>{6, 6, 0};
+    QTest::newRow("summary fills page 2 exactly") << 11 << QList<int>{6, 5};
+    QTest::newRow("second page full") << 12 << QList<int>{6, 5, 1};
     QTest::newRow("long report") << 40 << QList<int>{6, 6, 6, 6, 6, 6, 4};
 }
 
@@ -131,6 +150,8 @@ void TestReportLayout::pagination()
         }
         const auto total = named(page, "total");
         QCOMPARE(total.size(), p == pages - 1 ? 1 : 0);
+        if (!total.isEmpty() && records > 0)
+            QVERIFY(!rows.isEmpty()); // the summary never stands alone
         if (!total.isEmpty()) {
             QCOMPARE(total[0]->rect.top(), bottom);
             QVERIFY(total[0]->rect.bottom() <= 85);
@@ -239,18 +260,246 @@ void TestReportLayout::pdfExportHoldsEveryRow()
     QVERIFY(drawn.contains(QStringLiteral("Halaman 4 dari 4, 05/03/2024")));
 }
 
+void TestReportLayout::bandsThatCannotFitAreRefused_data()
+{
+    QTest::addColumn<BandType>("type");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("expected");
+    // A later page offers 65 mm; a data row takes 10.
+    QTest::newRow("data band taller than a page")
+        << BandType::MasterData << 70.0 << "master data band does not fit";
+    QTest::newRow("summary and one row taller than a page")
+        << BandType::ReportSummary << 60.0 << "together with a data row";
+}
+
 void TestReportLayout::bandsThatCannotFitAreRefused()
 {
+    QFETCH(BandType, type);
+    QFETCH(double, height);
+    QFETCH(QString, expected);
     TemplatePage *page = m_report.Pages(0);
     for (TemplateBand &band : page->bands)
-        if (band.type == BandType::MasterData)
-            band.height = 70; // more than the 65 mm a later page offers
+        if (band.type == type)
+            band.height = height;
     try {
         prepare(3);
         QFAIL("no error");
     } catch (const std::runtime_error &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("master data band")), e.what());
+        QVERIFY2(QString::fromUtf8(e.what()).contains(expected), e.what());
     }
+}
+
+void TestReportLayout::hostileSavedReportsAreRefused_data()
+{
+    QTest::addColumn<PageChange>("change");
+    QTest::addColumn<QByteArray>("patch"); // bytes of the file to change, then what they become
+    QTest::addColumn<QString>("expected");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto style = [](auto set) { return PageChange([set](PreparedPage &p) { set(p.styles[0]); }); };
+    auto item = [](auto set) { return PageChange([set](PreparedPage &p) { set(p.items[0]); }); };
+    const QByteArray none;
+    QTest::newRow("font size of a billion points")
+        << style([](ReportStyle &s) { s.fontSize = 1e9; }) << none << "ukuran huruf 1e+09";
+    QTest::newRow("font size 700")
+        << style([](ReportStyle &s) { s.fontSize = 700; }) << none << "ukuran huruf 700";
+    QTest::newRow("font size nan")
+        << style([nan](ReportStyle &s) { s.fontSize = nan; }) << none << "ukuran huruf";
+    QTest::newRow("frame width inf")
+        << style([inf](ReportStyle &s) { s.frameWidth = inf; }) << none << "tebal garis";
+    QTest::newRow("alignment outside its set")
+        << style([](ReportStyle &s) { s.align = Qt::Alignment(0x7f000000); }) << none << "perataan";
+    QTest::newRow("frame side outside its set")
+        << style([](ReportStyle &s) { s.frame = Qt::Edges(0x40); }) << none << "sisi bingkai";
+    QTest::newRow("page of 10000 x 10000 mm")
+        << PageChange([](PreparedPage &p) { p.size = QSizeF(10000, 10000); }) << none
+        << "lebar halaman 10000";
+    QTest::newRow("page height inf")
+        << PageChange([inf](PreparedPage &p) { p.size.setHeight(inf); }) << none
+        << "tinggi halaman";
+    QTest::newRow("object kind outside its set")
+        << item([](ReportItem &i) { i.kind = ObjectKind(7); }) << none << "jenis objek 7";
+    QTest::newRow("style that is not there")
+        << item([](ReportItem &i) { i.style = 5; }) << none << "gaya 5";
+    QTest::newRow("object off the page")
+        << item([](ReportItem &i) { i.rect = QRectF(100, 10, 60, 6); }) << none << "lebar objek";
+    QTest::newRow("object position nan")
+        << item([nan](ReportItem &i) { i.rect = QRectF(nan, 10, 60, 6); }) << none
+        << "posisi objek";
+    // QColor itself takes any colour kind as its enum: 99 must not reach it.
+    // The sample's text colour #123456 is stored as kind 1 (RGB), alpha and
+    // the three parts each doubled to 16 bits.
+    QTest::newRow("colour kind outside its set")
+        << PageChange() << QByteArray::fromHex("01ffff121234345656") + QByteArray::fromHex("63")
+        << "jenis warna 99";
+}
+
+void TestReportLayout::hostileSavedReportsAreRefused()
+{
+    QFETCH(PageChange, change);
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, expected);
+    PreparedPage page;
+    page.size = QSizeF(148, 210);
+    ReportStyle style;
+    style.color = QColor(0x12, 0x34, 0x56);
+    page.styles.append(style);
+    page.items.append({ObjectKind::Text, 0, QRectF(10, 10, 60, 6), QStringLiteral("isi"),
+                       QStringLiteral("Meja")});
+    if (change)
+        change(page);
+    const QString file = m_dir.filePath(QStringLiteral("hostile.krp"));
+    QVERIFY(PreparedReport::fromPages({page}).saveToFile(file));
+    if (!patch.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const QByteArray find = patch.left(patch.size() - 1);
+        const qsizetype at = bytes.indexOf(find);
+        QVERIFY(at >= 0);
+        bytes[at] = patch.back();
+        QVERIFY(f.seek(0));
+        f.write(bytes);
+    }
+    try {
+        PreparedReport::loadFromFile(file);
+        QFAIL("loaded");
+    } catch (const std::runtime_error &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(file), e.what());
+        QVERIFY2(message.contains(QLatin1String("rusak")), e.what());
+        QVERIFY2(message.contains(expected), e.what());
+    }
+
+    // The same page, as the engine makes it, loads.
+    PreparedPage sound;
+    sound.size = QSizeF(148, 210);
+    sound.styles.append(style);
+    sound.items.append({ObjectKind::Line, 0, QRectF(10, 210, 138, 0), QStringLiteral("garis"), {}});
+    QVERIFY(PreparedReport::fromPages({sound}).saveToFile(file));
+    QCOMPARE(PreparedReport::loadFromFile(file).page(0).dump(), sound.dump());
+}
+
+void TestReportLayout::listCountBeyondTheFileIsRefused()
+{
+    // A few hundred bytes claiming four billion styles must not reserve room
+    // for them.
+    const QString file = m_dir.filePath(QStringLiteral("count.krp"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QDataStream out(&f);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x4b525054) << quint16(1) << qint32(1) << QSizeF(210, 297)
+        << quint32(0xfffffff0);
+    out.writeRawData(QByteArray(300, '\0').constData(), 300);
+    f.close();
+    try {
+        PreparedReport::loadFromFile(file);
+        QFAIL("loaded");
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("melebihi isi berkas")),
+                 e.what());
+    }
+}
+
+void TestReportLayout::largestFittingBisects_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("smallest");
+    QTest::addColumn<double>("limit"); // sizes up to it fit
+    QTest::addColumn<double>("expected");
+    QTest::newRow("fits at its own size") << 10.0 << 4.0 << 12.0 << 10.0;
+    QTest::newRow("largest half point below") << 10.0 << 4.0 << 7.2 << 7.0;
+    QTest::newRow("just one step down") << 10.0 << 4.0 << 9.7 << 9.5;
+    QTest::newRow("fits only at the smallest") << 10.0 << 4.0 << 4.0 << 4.0;
+    QTest::newRow("fits nowhere: the smallest") << 10.0 << 4.0 << 1.0 << 4.0;
+    QTest::newRow("odd size steps past the smallest") << 8.3 << 4.0 << 1.0 << 3.8;
+    QTest::newRow("odd size keeps its fraction") << 8.3 << 4.0 << 6.0 << 5.8;
+    QTest::newRow("largest size a template may ask") << 200.0 << 4.0 << 7.2 << 7.0;
+    QTest::newRow("a billion points") << 1e9 << 4.0 << 7.2 << 7.0;
+    QTest::newRow("already below the smallest") << 3.0 << 4.0 << 1.0 << 3.0;
+}
+
+void TestReportLayout::largestFittingBisects()
+{
+    QFETCH(double, size);
+    QFETCH(double, smallest);
+    QFETCH(double, limit);
+    QFETCH(double, expected);
+    int asked = 0;
+    const double got = ReportPainter::largestFitting(size, smallest, [&](double candidate) {
+        ++asked;
+        return candidate <= limit;
+    });
+    QCOMPARE(got, expected);
+    // Each question is a text layout: their number grows with the logarithm
+    // of the range, so a billion points costs a few dozen, not billions.
+    const double bound = 2 + std::log2(2 * qMax(0.0, size - smallest) + 1);
+    QVERIFY2(asked <= bound, qPrintable(QStringLiteral("%1 layouts").arg(asked)));
+}
+
+void TestReportLayout::fittedSizeIsTheLargestThatFits_data()
+{
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short text, room to spare") << 10.0 << false << QRectF(0, 0, 80, 10) << "Meja";
+    QTest::newRow("amount in a narrow column")
+        << 12.0 << false << QRectF(0, 0, 20, 8) << "1.234.567.890.123";
+    QTest::newRow("wrapped remark in a low box")
+        << 9.0 << true << QRectF(0, 0, 40, 8)
+        << "Dipakai staf akuntansi lantai tiga, ruang rapat besar";
+    QTest::newRow("huge size for a small cell")
+        << 200.0 << false << QRectF(0, 0, 30, 8) << "Nama Barang";
+}
+
+void TestReportLayout::fittedSizeIsTheLargestThatFits()
+{
+    QFETCH(double, fontSize);
+    QFETCH(bool, wrap);
+    QFETCH(QRectF, rect);
+    QFETCH(QString, text);
+    RecordingDevice device;
+    ReportStyle style;
+    style.fontSize = fontSize;
+    style.wrap = wrap;
+    const double fitted = ReportPainter::fittedFontSize(style, rect, text, &device);
+    QVERIFY(fitted <= fontSize);
+    QVERIFY(fitted >= 4);
+    // Starting from the size found, nothing smaller is chosen: it fits ...
+    style.fontSize = fitted;
+    QCOMPARE(ReportPainter::fittedFontSize(style, rect, text, &device), fitted);
+    // ... and half a point more does not, unless that is where it started.
+    if (fitted < fontSize) {
+        style.fontSize = fitted + 0.5;
+        QCOMPARE(ReportPainter::fittedFontSize(style, rect, text, &device), fitted);
+    }
+}
+
+void TestReportLayout::hostilePageDrawsWithBoundedWork()
+{
+    // What a template or a saved file could not ask for, made in memory:
+    // the painter still keeps to sizes it can draw.
+    PreparedPage page;
+    page.size = QSizeF(297, 210);
+    ReportStyle style;
+    style.fontSize = 1e9;
+    style.wrap = true;
+    style.frame = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    style.frameWidth = 1e9;
+    page.styles.append(style);
+    const QString endless = QStringLiteral("Meja kayu jati ").repeated(200);
+    for (int i = 0; i < 20; ++i)
+        page.items.append(
+            {ObjectKind::Text, 0, QRectF(10, 10 + i * 9, 30, 8), QStringLiteral("isi"), endless});
+    RecordingDevice device;
+    QPainter painter(&device);
+    ReportPainter pages;
+    pages.paint(painter, page);
+    painter.end();
+    QCOMPARE(device.texts().isEmpty(), false);
+    QCOMPARE(ReportPainter::fittedFontSize(style, page.items[0].rect, endless, &device), 4.0);
 }
 
 QTEST_MAIN(TestReportLayout)

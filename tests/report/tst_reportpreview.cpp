@@ -1,8 +1,15 @@
 #include "report/preparedreport.h"
+#include "report/preview/progressdisplay.h"
 #include "report/preview/reportpreview.h"
 
+#include <QAction>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 // Three A5 pages; "Meja" on page 1 twice and on page 3 once.
@@ -23,7 +30,55 @@ PreparedReport sample()
     }
     return PreparedReport::fromPages(pages);
 }
+
+// A long report made page by page, as the layout makes it; "Akhir" is on the
+// last page only.
+class ManyPages : public PageSource
+{
+public:
+    explicit ManyPages(int count) : m_count(count) {}
+    int pageCount() const override { return m_count; }
+    PreparedPage page(int index) const override
+    {
+        ++made;
+        PreparedPage p;
+        p.size = QSizeF(148, 210);
+        p.styles.append(ReportStyle());
+        const QString text = index == m_count - 1 ? QStringLiteral("Akhir")
+                                                  : QStringLiteral("Halaman %1").arg(index + 1);
+        p.items.append({ObjectKind::Text, 0, QRectF(10, 10, 60, 6), QStringLiteral("isi"), text});
+        return p;
+    }
+    mutable int made = 0;
+
+private:
+    int m_count;
+};
+
+// One page with a black block in its bottom right corner.
+PreparedReport cornerPage(const QSizeF &paper)
+{
+    PreparedPage p;
+    p.size = paper;
+    ReportStyle block;
+    block.fill = Qt::black;
+    p.styles.append(block);
+    p.items.append({ObjectKind::Text, 0, QRectF(paper.width() - 20, paper.height() - 20, 20, 20),
+                    QStringLiteral("blok"), QString()});
+    return PreparedReport::fromPages({p});
+}
+
+bool hasBlack(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 40)
+                return true;
+    return false;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(QSizeF)
 
 class TestReportPreview : public QObject
 {
@@ -32,6 +87,12 @@ private slots:
     void opensOnFirstPageAndNavigates();
     void findHighlightsNextMatchAndWraps();
     void saveThenLoadShowsTheSavedReport();
+    void opensInsideTheScreenAtFullWidth();
+    void drawsOnlyTheVisiblePart_data();
+    void drawsOnlyTheVisiblePart();
+    void toolbarButtonsHaveIconsAndTexts();
+    void findReportsProgressAndStopsWhenCancelled();
+    void progressOutlivesItsWindow();
 };
 
 void TestReportPreview::opensOnFirstPageAndNavigates()
@@ -40,9 +101,9 @@ void TestReportPreview::opensOnFirstPageAndNavigates()
     QCOMPARE(preview.currentPage(), 0);
     QVERIFY(!preview.pageImage().isNull());
     preview.setZoom(2.0);
-    const QSize big = preview.pageImage().size();
+    const QSize big = preview.pageSizeOnScreen();
     preview.setZoom(0.5);
-    QVERIFY(qAbs(preview.pageImage().width() * 4 - big.width()) <= 4); // pixel rounding
+    QVERIFY(qAbs(preview.pageSizeOnScreen().width() * 4 - big.width()) <= 8); // pixel rounding
     preview.setCurrentPage(7);
     QCOMPARE(preview.currentPage(), 2);
     preview.setCurrentPage(-3);
@@ -78,6 +139,117 @@ void TestReportPreview::saveThenLoadShowsTheSavedReport()
     QCOMPARE(second.currentPage(), 0);
     QCOMPARE(second.report().page(2).dump(), sample().page(2).dump());
 }
+
+void TestReportPreview::opensInsideTheScreenAtFullWidth()
+{
+    ReportPreview preview(cornerPage(QSizeF(297, 210)));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QRect screen = preview.screen()->availableGeometry();
+    QVERIFY2(
+        screen.contains(preview.frameGeometry()),
+        qPrintable(QStringLiteral("%1 x %2 window").arg(preview.width()).arg(preview.height())));
+    QCOMPARE(preview.zoom(), 0.0); // "Lebar halaman"
+    auto *scroll = preview.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    const int room = scroll->viewport()->width();
+    QVERIFY(preview.pageSizeOnScreen().width() <= room);
+    QVERIFY(preview.pageSizeOnScreen().width() >= room - 60);
+}
+
+void TestReportPreview::drawsOnlyTheVisiblePart_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("A4 at 200%") << QSizeF(210, 297) << 2.0;
+    QTest::newRow("largest paper at 150%") << QSizeF(1200, 1200) << 1.5;
+    // Only a page made in memory can be this large; it must not cost gigabytes.
+    QTest::newRow("10000 mm paper at 100%") << QSizeF(10000, 10000) << 1.0;
+    QTest::newRow("10000 mm paper fitted to the width") << QSizeF(10000, 10000) << 0.0;
+}
+
+void TestReportPreview::drawsOnlyTheVisiblePart()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(double, zoom);
+    ReportPreview preview(cornerPage(paper));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.setZoom(zoom);
+    auto *scroll = preview.findChild<QScrollArea *>();
+    const QSize room = scroll->viewport()->size() * preview.devicePixelRatio();
+    QVERIFY(preview.pageSizeOnScreen().height() > room.height()); // only part can show
+    auto fitsRoom = [&] {
+        const QSize image = preview.pageImage().size();
+        return !preview.pageImage().isNull() && image.width() <= room.width() &&
+               image.height() <= room.height();
+    };
+    QVERIFY(fitsRoom());
+    QVERIFY(!hasBlack(preview.pageImage())); // the corner is out of sight
+
+    // Scrolled to the corner, the part that came into sight is drawn.
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(fitsRoom());
+    QVERIFY(hasBlack(preview.pageImage()));
+}
+
+void TestReportPreview::toolbarButtonsHaveIconsAndTexts()
+{
+    ReportPreview preview(sample());
+    auto *bar = preview.findChild<QToolBar *>();
+    QVERIFY(bar);
+    QStringList names;
+    for (QAction *action : bar->actions()) {
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        if (action->isSeparator() || !button)
+            continue;
+        names << action->objectName();
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+        QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+    for (const char *name : {"pbLoad", "pbSave", "pbPrint", "pbFind", "pbHelp", "pbExit"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
+    QVERIFY(preview.findChild<QWidget *>(QStringLiteral("pbZoom")));
+}
+
+void TestReportPreview::findReportsProgressAndStopsWhenCancelled()
+{
+    auto pages = std::make_shared<ManyPages>(3000);
+    ReportPreview preview{PreparedReport(pages)};
+    QList<QPair<int, int>> heard;
+    QVERIFY(preview.findNext(QStringLiteral("akhir"), [&heard](int done, int total) {
+        heard.append({done, total});
+        return true;
+    }));
+    QCOMPARE(preview.currentPage(), 2999);
+    QCOMPARE(heard.size(), 3000);
+    for (int i = 0; i < heard.size(); ++i)
+        QCOMPARE(heard[i], qMakePair(i, 3001));
+
+    // Batal after a hundred pages: the view stays and the search goes no further.
+    preview.setCurrentPage(0);
+    pages->made = 0;
+    int asked = 0;
+    QVERIFY(!preview.findNext(QStringLiteral("tidak ada"),
+                              [&asked](int, int) { return ++asked <= 100; }));
+    QCOMPARE(asked, 101);
+    QVERIFY(pages->made <= 101);
+    QCOMPARE(preview.currentPage(), 0);
+    QVERIFY(preview.highlight().isNull());
+}
+
+void TestReportPreview::progressOutlivesItsWindow()
+{
+    auto *window = new QWidget;
+    ProgressDisplay progress(window, QStringLiteral("Mencari..."));
+    const auto report = progress.callback();
+    QVERIFY(report(1, 10));
+    delete window;           // takes its dialog along
+    QVERIFY(!report(2, 10)); // the work stops instead of reporting to nothing
+} // and the display does not delete the dialog a second time
 
 QTEST_MAIN(TestReportPreview)
 #include "tst_reportpreview.moc"

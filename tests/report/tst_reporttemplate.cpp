@@ -75,6 +75,49 @@ void TestReportTemplate::badTemplatesGiveClearErrors_data()
                "<band type=\"master-data\" height=\"4\"/></page></korvat-report>"
         << QStringList{"Line 4", "only one band of each type"};
     QTest::newRow("text after the root") << h + "</korvat-report><page/>" << QStringList{"Line 3"};
+
+    // Numbers that would make a page take minutes or gigabytes to draw.
+    auto text = [&h](const QByteArray &attributes) {
+        return h +
+               "<page paper=\"A4\"><band type=\"master-data\" height=\"10\">\n"
+               "<text name=\"a\" " +
+               attributes + ">x</text>\n</band></page></korvat-report>";
+    };
+    QTest::newRow("font size of a billion points")
+        << text("width=\"30\" height=\"5\" size=\"1000000000\"")
+        << QStringList{"Line 4", "\"size\"", "1000000000", "1 to 200"};
+    QTest::newRow("font size 700 for 7.00") << text("width=\"30\" height=\"5\" size=\"700\"")
+                                            << QStringList{"Line 4", "\"size\"", "700"};
+    QTest::newRow("font size below a point")
+        << text("width=\"30\" height=\"5\" size=\"0.5\"") << QStringList{"Line 4", "\"size\""};
+    QTest::newRow("font size nan") << text("width=\"30\" height=\"5\" size=\"nan\"")
+                                   << QStringList{"Line 4", "\"nan\"", "\"size\""};
+    QTest::newRow("length inf") << text("width=\"inf\" height=\"5\"")
+                                << QStringList{"Line 4", "\"inf\"", "\"width\""};
+    QTest::newRow("length -inf") << text("x=\"-inf\" width=\"3\" height=\"5\"")
+                                 << QStringList{"Line 4", "\"-inf\"", "\"x\""};
+    QTest::newRow("length nan") << text("width=\"3\" height=\"NaN\"")
+                                << QStringList{"Line 4", "\"NaN\"", "\"height\""};
+    QTest::newRow("object wider than the page")
+        << text("x=\"100\" width=\"100\" height=\"5\"") << QStringList{"Line 4", "\"width\""};
+    QTest::newRow("object reaching below its band")
+        << text("y=\"6\" width=\"10\" height=\"5\"") << QStringList{"Line 4", "\"height\""};
+    QTest::newRow("frame a metre wide")
+        << text("width=\"10\" height=\"5\" frame=\"all\" frame-width=\"1000\"")
+        << QStringList{"Line 4", "\"frame-width\""};
+    QTest::newRow("page of 10000 x 10000 mm")
+        << h + "<page paper=\"custom\" width=\"10000\" height=\"10000\"/></korvat-report>"
+        << QStringList{"Line 3", "\"width\"", "10000", "1 to 1200"};
+    QTest::newRow("page side nan")
+        << h + "<page paper=\"custom\" width=\"210\" height=\"nan\"/></korvat-report>"
+        << QStringList{"Line 3", "\"height\""};
+    QTest::newRow("negative margin")
+        << h + "<page paper=\"A4\" margin-left=\"-5\"/></korvat-report>"
+        << QStringList{"Line 3", "\"margin-left\""};
+    QTest::newRow("band taller than the page")
+        << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"5000\"/></page>"
+               "</korvat-report>"
+        << QStringList{"Line 3", "\"height\"", "5000"};
 }
 
 void TestReportTemplate::badTemplatesGiveClearErrors()

@@ -1,10 +1,9 @@
 #include "progressdisplay.h"
 
-#include <QApplication>
 #include <QProgressDialog>
 
 ProgressDisplay::ProgressDisplay(QWidget *parent, const QString &label)
-    : m_dialog(std::make_unique<QProgressDialog>(label, QStringLiteral("Batal"), 0, 100, parent))
+    : m_dialog(new QProgressDialog(label, QStringLiteral("Batal"), 0, 100, parent))
 {
     m_dialog->setWindowTitle(QStringLiteral("Laporan"));
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -13,15 +12,25 @@ ProgressDisplay::ProgressDisplay(QWidget *parent, const QString &label)
     m_dialog->setValue(0);
 }
 
-ProgressDisplay::~ProgressDisplay() = default;
+ProgressDisplay::~ProgressDisplay()
+{
+    // The work may end inside one of the dialog's own signals (Batal), so it
+    // goes once the event loop is back.
+    if (m_dialog) {
+        m_dialog->reset(); // stops the timer that would show it after all
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
+}
 
 std::function<bool(int, int)> ProgressDisplay::callback()
 {
-    QProgressDialog *dialog = m_dialog.get();
-    return [dialog](int done, int total) {
+    return [dialog = m_dialog](int done, int total) {
+        if (!dialog)
+            return false; // the window it reported to is gone
         if (total > 0 && dialog->maximum() != total)
             dialog->setMaximum(total);
-        dialog->setValue(done);
-        return !dialog->wasCanceled();
+        dialog->setValue(done); // may run events, and with them the parent's end
+        return dialog && !dialog->wasCanceled();
     };
 }

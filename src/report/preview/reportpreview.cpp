@@ -5,15 +5,18 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,6 +42,50 @@ bool printPages(const PreparedReport &report, QPrinter &printer, const ReportPro
 }
 
 constexpr double ScreenDpi = 96;
+constexpr int PageMargin = 10; // pixels of grey round the page
+constexpr double MinZoom = 0.1, MaxZoom = 8;
+
+// Toolbar pictures the platform style does not offer, drawn on a 16 x 16 grid.
+enum class Picture { Print, Pdf, Find };
+
+QIcon drawnIcon(Picture picture)
+{
+    QIcon icon;
+    for (int side : {16, 24, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 16.0, side / 16.0);
+        const QColor ink(60, 60, 60);
+        p.setPen(QPen(ink, 1));
+        switch (picture) {
+        case Picture::Print:
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4.5, 1.5, 7, 5)); // paper in
+            p.setBrush(QColor(150, 150, 150));
+            p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5); // body
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4.5, 10.5, 7, 4)); // paper out
+            break;
+        case Picture::Pdf:
+            p.setBrush(Qt::white);
+            p.drawPolygon(QPolygonF({{3.5, 1.5}, {10, 1.5}, {12.5, 4}, {12.5, 14.5}, {3.5, 14.5}}));
+            p.fillRect(QRectF(1.5, 7, 13, 5), QColor(200, 30, 30));
+            break;
+        case Picture::Find:
+            p.setPen(QPen(ink, 1.6));
+            p.setBrush(QColor(210, 230, 250));
+            p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+            p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(10, 10), QPointF(14, 14));
+            break;
+        }
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 const QString ReportFilter = QStringLiteral("Laporan KORVAT (*.krp)");
 const QString PdfFilter = QStringLiteral("Dokumen PDF (*.pdf)");
 
@@ -61,26 +108,28 @@ public:
     }
     QSize sizeHint() const override
     {
-        const qreal dpr = devicePixelRatioF();
-        return (QSizeF(m_owner->m_image.size()) / dpr).toSize() + QSize(20, 20);
+        return m_owner->pageSizeOnScreen() + QSize(2 * PageMargin, 2 * PageMargin);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        const QImage &image = m_owner->m_image;
-        if (image.isNull())
+        if (m_owner->m_page < 0)
             return;
-        const qreal dpr = devicePixelRatioF();
-        const QRectF target(QPointF(10, 10), QSizeF(image.size()) / dpr);
-        p.fillRect(target.translated(3, 3), QColor(0, 0, 0, 60));
-        p.drawImage(target, image);
+        QPainter p(this);
+        const QRect page(QPoint(PageMargin, PageMargin), m_owner->pageSizeOnScreen());
+        p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 60));
+        p.fillRect(page, Qt::white);
+        const QImage &image = m_owner->m_image;
+        if (!image.isNull())
+            p.drawImage(QRectF(page.topLeft() + m_owner->m_imageAt,
+                               QSizeF(image.size()) / image.devicePixelRatio()),
+                        image);
         const QRectF mark = m_owner->highlight();
         if (!mark.isNull()) {
-            const double s = m_owner->effectiveZoom() * ScreenDpi / 25.4;
-            const QRectF r(target.left() + mark.x() * s, target.top() + mark.y() * s,
-                           mark.width() * s, mark.height() * s);
+            const double s = m_owner->pixelsPerMm();
+            const QRectF r(page.left() + mark.x() * s, page.top() + mark.y() * s, mark.width() * s,
+                           mark.height() * s);
             p.fillRect(r, QColor(255, 220, 0, 90));
             p.setPen(QPen(QColor(230, 120, 0), 2));
             p.drawRect(r);
@@ -96,43 +145,70 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     setWindowTitle(QStringLiteral("Pratinjau Laporan"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setModal(true);
-    resize(1100, 760);
+    // Inside the screen's available area, with room for the window frame
+    // (a window's position is that of its frame).
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QSize frame(16, 48);
+    const QSize client = QSize(1100, 760).boundedTo(avail.size() - frame);
+    resize(client);
+    QRect outer(QPoint(0, 0), client + frame);
+    outer.moveCenter(avail.center());
+    move(outer.topLeft());
 
+    QStyle *look = style();
     auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setObjectName(QStringLiteral("barPratinjau"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_zoomBox = new QComboBox(bar);
+    m_zoomBox->setObjectName(QStringLiteral("pbZoom"));
     for (const ZoomChoice &z : ZoomChoices)
         m_zoomBox->addItem(QString::fromUtf8(z.label));
-    m_zoomBox->setCurrentIndex(4);
+    m_zoomBox->setCurrentIndex(0); // the page's full width
     m_zoomBox->setToolTip(QStringLiteral("Perbesaran"));
+    m_zoom = 0;
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this, &ReportPreview::onZoomChosen);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Buka..."), this, &ReportPreview::onLoad)
+    auto button = [bar](const QString &name, const QIcon &icon, const QString &text, auto... slot) {
+        QAction *action = bar->addAction(icon, text, slot...);
+        action->setObjectName(name);
+        return action;
+    };
+    button(QStringLiteral("pbLoad"), look->standardIcon(QStyle::SP_DialogOpenButton),
+           QStringLiteral("Buka..."), this, &ReportPreview::onLoad)
         ->setToolTip(QStringLiteral("Buka laporan yang disimpan"));
-    bar->addAction(QStringLiteral("Simpan..."), this, &ReportPreview::onSave)
+    button(QStringLiteral("pbSave"), look->standardIcon(QStyle::SP_DialogSaveButton),
+           QStringLiteral("Simpan..."), this, &ReportPreview::onSave)
         ->setToolTip(QStringLiteral("Simpan laporan ini"));
-    bar->addAction(QStringLiteral("Cetak..."), this, &ReportPreview::onPrint)
+    button(QStringLiteral("pbPrint"), drawnIcon(Picture::Print), QStringLiteral("Cetak..."), this,
+           &ReportPreview::onPrint)
         ->setShortcut(QKeySequence::Print);
-    bar->addAction(QStringLiteral("PDF..."), this, &ReportPreview::onPdf)
+    button(QStringLiteral("pbPdf"), drawnIcon(Picture::Pdf), QStringLiteral("PDF..."), this,
+           &ReportPreview::onPdf)
         ->setToolTip(QStringLiteral("Ekspor ke PDF"));
-    bar->addAction(QStringLiteral("Cari..."), this, &ReportPreview::onFind)
+    button(QStringLiteral("pbFind"), drawnIcon(Picture::Find), QStringLiteral("Cari..."), this,
+           &ReportPreview::onFind)
         ->setShortcut(QKeySequence::Find);
     QAction *again = new QAction(this);
     again->setShortcut(QKeySequence::FindNext);
     connect(again, &QAction::triggered, this, [this] {
+        bool cancelled = false;
         if (m_findText.isEmpty())
             onFind();
-        else if (!findNext(m_findText))
+        else if (!findWithProgress(m_findText, &cancelled) && !cancelled)
             QMessageBox::information(this, QStringLiteral("Cari"),
                                      QStringLiteral("Teks tidak ditemukan."));
     });
     addAction(again);
-    bar->addAction(QStringLiteral("Bantuan"), this, &ReportPreview::onHelp)
+    button(QStringLiteral("pbHelp"), look->standardIcon(QStyle::SP_DialogHelpButton),
+           QStringLiteral("Bantuan"), this, &ReportPreview::onHelp)
         ->setShortcut(QKeySequence::HelpContents);
     bar->addSeparator();
-    m_first = bar->addAction(QStringLiteral("|<"), this, [this] { setCurrentPage(0); });
-    m_prev = bar->addAction(QStringLiteral("<"), this, [this] { setCurrentPage(m_page - 1); });
+    m_first = button(QStringLiteral("pbFirst"), look->standardIcon(QStyle::SP_MediaSkipBackward),
+                     QStringLiteral("|<"), this, [this] { setCurrentPage(0); });
+    m_prev = button(QStringLiteral("pbPrev"), look->standardIcon(QStyle::SP_ArrowLeft),
+                    QStringLiteral("<"), this, [this] { setCurrentPage(m_page - 1); });
     m_prev->setShortcut(QKeySequence(Qt::Key_PageUp));
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setKeyboardTracking(false);
@@ -140,18 +216,27 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setCurrentPage(v - 1); });
     m_pageCount = new QLabel(bar);
     bar->addWidget(m_pageCount);
-    m_next = bar->addAction(QStringLiteral(">"), this, [this] { setCurrentPage(m_page + 1); });
+    m_next = button(QStringLiteral("pbNext"), look->standardIcon(QStyle::SP_ArrowRight),
+                    QStringLiteral(">"), this, [this] { setCurrentPage(m_page + 1); });
     m_next->setShortcut(QKeySequence(Qt::Key_PageDown));
-    m_last = bar->addAction(QStringLiteral(">|"), this,
-                            [this] { setCurrentPage(m_report.pageCount() - 1); });
+    m_last =
+        button(QStringLiteral("pbLast"), look->standardIcon(QStyle::SP_MediaSkipForward),
+               QStringLiteral(">|"), this, [this] { setCurrentPage(m_report.pageCount() - 1); });
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Keluar"), this, &QDialog::accept);
+    button(QStringLiteral("pbExit"), look->standardIcon(QStyle::SP_DialogCloseButton),
+           QStringLiteral("Keluar"), this, &QDialog::accept);
 
     m_view = new PageView(this);
     m_scroll = new QScrollArea(this);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setWidget(m_view);
+    // Only the visible part is drawn, so scrolling draws the part that comes in.
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &ReportPreview::renderVisible);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ReportPreview::renderVisible);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,32 +307,70 @@ void ReportPreview::onZoomChosen(int index)
 double ReportPreview::effectiveZoom() const
 {
     if (m_zoom > 0 || m_pageData.size.isEmpty())
-        return m_zoom > 0 ? m_zoom : 1.0;
-    const QSize room = m_scroll->viewport()->size() - QSize(30, 30);
+        return qBound(MinZoom, m_zoom > 0 ? m_zoom : 1.0, MaxZoom);
+    // Room as if a vertical scroll bar were there, so that one appearing or
+    // going never changes the zoom.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const int frame = 2 * m_scroll->frameWidth() + 2 * PageMargin + 6;
+    const QSize room = m_scroll->size() - QSize(frame + bar, frame);
     const double perMm = ScreenDpi / 25.4;
     const double byWidth = room.width() / (m_pageData.size.width() * perMm);
     if (m_zoom == 0)
-        return qMax(0.1, byWidth);
-    return qMax(0.1, qMin(byWidth, room.height() / (m_pageData.size.height() * perMm)));
+        return qBound(MinZoom, byWidth, MaxZoom);
+    return qBound(MinZoom, qMin(byWidth, room.height() / (m_pageData.size.height() * perMm)),
+                  MaxZoom);
+}
+
+double ReportPreview::pixelsPerMm() const
+{
+    // The painter scales by the image's whole-number resolution; use the same.
+    const qreal dpr = devicePixelRatioF();
+    const int dpi = qMax(1, qRound(ScreenDpi * effectiveZoom() * dpr));
+    return dpi / dpr / 25.4;
+}
+
+QSize ReportPreview::pageSizeOnScreen() const
+{
+    if (m_page < 0)
+        return QSize();
+    return (m_pageData.size * pixelsPerMm()).toSize();
 }
 
 void ReportPreview::render()
 {
-    if (m_page < 0) {
-        m_image = QImage();
-    } else {
-        const qreal dpr = devicePixelRatioF();
-        const double dpi = ScreenDpi * effectiveZoom() * dpr;
-        const QSize px = (m_pageData.size * dpi / 25.4).toSize();
-        m_image = QImage(px, QImage::Format_RGB32);
-        m_image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        m_image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        m_image.fill(Qt::white);
-        QPainter painter(&m_image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        m_painter.paint(painter, m_pageData);
-    }
     m_view->resize(m_view->sizeHint());
+    renderVisible();
+}
+
+void ReportPreview::renderVisible()
+{
+    m_image = QImage();
+    m_imageAt = QPoint();
+    if (m_page >= 0) {
+        const QRect shown(-m_view->pos(), m_scroll->viewport()->size());
+        const QRect part = shown.translated(-PageMargin, -PageMargin)
+                               .intersected(QRect(QPoint(0, 0), pageSizeOnScreen()));
+        if (!part.isEmpty()) {
+            const qreal dpr = devicePixelRatioF();
+            const int dpi = qMax(1, qRound(ScreenDpi * effectiveZoom() * dpr));
+            QImage image((QSizeF(part.size()) * dpr).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(1); // the painter scales by the resolution alone
+            image.setDotsPerMeterX(qRound(dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(dpi / 0.0254));
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.translate(-part.x() * dpr, -part.y() * dpr);
+            const double mm = 1 / pixelsPerMm();
+            m_painter.paint(
+                painter, m_pageData,
+                QRectF(part.x() * mm, part.y() * mm, part.width() * mm, part.height() * mm));
+            painter.end();
+            image.setDevicePixelRatio(dpr);
+            m_image = image;
+            m_imageAt = part.topLeft();
+        }
+    }
     m_view->update();
 }
 
@@ -256,9 +379,18 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (m_zoom <= 0)
         render();
+    else
+        renderVisible();
 }
 
-bool ReportPreview::findNext(const QString &text)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        renderVisible();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ReportPreview::findNext(const QString &text, const ReportProgress &progress)
 {
     const int count = m_report.pageCount();
     if (text.isEmpty() || count == 0)
@@ -271,6 +403,8 @@ bool ReportPreview::findNext(const QString &text)
     int item = m_findPage == m_page ? m_findItem + 1 : 0;
     // One full round, ending where we began.
     for (int step = 0; step <= count; ++step) {
+        if (progress && !progress(step, count + 1))
+            return false;
         const PreparedPage data = page == m_page ? m_pageData : m_report.page(page);
         for (; item < data.items.size(); ++item) {
             const ReportItem &it = data.items[item];
@@ -278,10 +412,10 @@ bool ReportPreview::findNext(const QString &text)
                 m_findPage = page;
                 m_findItem = item;
                 setCurrentPage(page);
+                const double s = pixelsPerMm();
+                m_scroll->ensureVisible(int(it.rect.center().x() * s) + PageMargin,
+                                        int(it.rect.center().y() * s) + PageMargin, 50, 80);
                 m_view->update();
-                const double s = effectiveZoom() * ScreenDpi / 25.4;
-                m_scroll->ensureVisible(int(it.rect.center().x() * s),
-                                        int(it.rect.center().y() * s) + 10, 50, 80);
                 return true;
             }
         }
@@ -289,6 +423,19 @@ bool ReportPreview::findNext(const QString &text)
         item = 0;
     }
     return false;
+}
+
+bool ReportPreview::findWithProgress(const QString &text, bool *cancelled)
+{
+    // Thousands of pages take a while: show how far it got and let the user
+    // stop; the window repaints while the progress display is up.
+    ProgressDisplay display(this, QStringLiteral("Mencari \"%1\"...").arg(text));
+    const auto report = display.callback();
+    *cancelled = false;
+    return findNext(text, [&](int done, int total) {
+        *cancelled = !report(done, total);
+        return !*cancelled;
+    });
 }
 
 QRectF ReportPreview::highlight() const
@@ -408,7 +555,8 @@ void ReportPreview::onFind()
                               QLineEdit::Normal, m_findText, &ok);
     if (!ok || text.isEmpty())
         return;
-    if (!findNext(text))
+    bool cancelled = false;
+    if (!findWithProgress(text, &cancelled) && !cancelled)
         QMessageBox::information(this, QStringLiteral("Cari"),
                                  QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(text));
 }

@@ -16,7 +16,10 @@ class QAction;
 
 // The modal preview of a prepared report: zoom, load, save, print, find, help
 // and exit, plus PDF export and page navigation. Only the page on screen is
-// laid out and drawn, so a report of any length opens at once.
+// laid out, and only the part of it in the visible area is drawn, so a report
+// of any length or paper size opens at once and costs no more memory than the
+// window shows. It opens inside the screen's available area, showing the
+// page's full width.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -43,7 +46,10 @@ public:
 
     // Finds text (letter case ignored) after the current match, wrapping round
     // the report; shows and highlights it. False when the report lacks it.
-    bool findNext(const QString &text);
+    // progress hears (pages searched, pages to search) before each page; when
+    // it returns false the search stops, returns false and leaves the view
+    // as it was.
+    bool findNext(const QString &text, const ReportProgress &progress = {});
     // The highlighted match on the current page, in millimetres; null if none.
     QRectF highlight() const;
 
@@ -52,11 +58,15 @@ public:
     bool saveReport(const QString &fileName);
     bool exportPdf(const QString &fileName);
 
-    // The current page as shown at the current zoom.
+    // The part of the current page in the visible area, as shown at the
+    // current zoom; never larger than that area.
     QImage pageImage() const { return m_image; }
+    // The whole current page's size on screen at the current zoom, in pixels.
+    QSize pageSizeOnScreen() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onZoomChosen(int index);
@@ -66,15 +76,19 @@ private:
     void onFind();
     void onHelp();
     void onPdf();
+    bool findWithProgress(const QString &text, bool *cancelled);
     void render();
+    void renderVisible();
     void updateNavigation();
     double effectiveZoom() const;
+    double pixelsPerMm() const;
     template <typename F> void runSafely(F &&work);
 
     PreparedReport m_report;
     PreparedPage m_pageData;
     ReportPainter m_painter;
     QImage m_image;
+    QPoint m_imageAt; // where m_image sits on the page, in pixels
     int m_page = -1;
     double m_zoom = 1.0;
     QString m_findText;
