@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what KORVAT needs to build, run and test on Debian 12. Run as root.
+# Installs what KORVAT needs to build, run and test on Debian 12. Needs root:
+# started by another user it runs itself again through sudo.
 set -euo pipefail
+if [ "$(id -u)" != 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "setup-debian.sh: run it as root (sudo is not installed)" >&2
+    exit 1
+  fi
+  exec sudo -- "$(readlink -f "$0")" "$@"
+fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev \
+  qt6-l10n-tools qt6-tools-dev \
   libsqlitecpp-dev libsqlite3-dev \
   libcups2-dev cups cups-client cups-bsd \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core

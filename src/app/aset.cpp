@@ -22,6 +22,18 @@ QVariant keyValue(const QString &key)
     const qint64 number = key.toLongLong(&ok);
     return ok ? QVariant(number) : QVariant(key);
 }
+
+// F4, Alt+Down and Space open the calendar, as the double-click does.
+bool opensCalendar(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+           (key->key() == Qt::Key_Space && modifiers == Qt::NoModifier);
+}
 } // namespace
 
 TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAset>())
@@ -34,7 +46,9 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
                            ui->edKeterangan})
         field->installEventFilter(this);
     ui->edTglBeli->installEventFilter(this);
-    ui->edTglBeli->setToolTip(QStringLiteral("Klik dua kali untuk memilih tanggal"));
+    ui->edTglBeli->setToolTip(
+        QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
+                       "tanggal"));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
     FormCreate();
 }
@@ -112,7 +126,7 @@ void TFormAset::fillFromGridRow(int row)
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->edTglBeli) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick || opensCalendar(event)) {
             edTglBeliDblClick();
             return true;
         }

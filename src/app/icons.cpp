@@ -80,4 +80,35 @@ QIcon keluar()
     });
 }
 
+QIcon korvat()
+{
+    // A clipboard with a list of items, drawn at each size so it stays sharp.
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 32.0, side / 32.0);
+        p.setPen(QPen(QColor(25, 60, 120), 1.5));
+        p.setBrush(QColor(40, 95, 170));
+        p.drawRoundedRect(QRectF(4, 3, 24, 27), 3, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 7, 18, 20));
+        p.setBrush(QColor(200, 160, 40));
+        p.drawRoundedRect(QRectF(11, 1, 10, 5), 1.5, 1.5);
+        for (int line = 0; line < 4; ++line) {
+            const qreal y = 10 + line * 4.5;
+            p.setBrush(QColor(30, 140, 60));
+            p.drawRect(QRectF(9, y, 2.5, 2.5));
+            p.setBrush(QColor(90, 90, 90));
+            p.drawRect(QRectF(13, y + 0.5, 10, 1.5));
+        }
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace Icons

@@ -10,4 +10,6 @@ QIcon tambah();
 QIcon cetak();
 QIcon barcode();
 QIcon keluar();
+// The program's own picture, for the window frame and task bar.
+QIcon korvat();
 } // namespace Icons

@@ -1,7 +1,9 @@
 #include "aset.h"
 #include "core/datamodule.h"
+#include "icons.h"
 #include "main.h"
 #include "printbarcode.h"
+#include "translation.h"
 
 #include <QApplication>
 
@@ -12,6 +14,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVAT"));
+    QApplication::setWindowIcon(Icons::korvat());
+    installTranslation(app);
     try {
         // The order matters: the main window comes first and is the main
         // window of the application; the dialogs live as long as it does.

@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/keyfilter.h"
 #include "dialogs.h"
+#include "gridview.h"
 #include "icons.h"
 #include "identitas.h"
 #include "printbarcode.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -88,10 +90,11 @@ TFormMain::TFormMain(QWidget *parent)
     m_panels[2]->setText(QStringLiteral("Nilai"));
 
     m_model = new AsetGridModel(this);
-    QTableView *grid = ui->sgridData;
+    GridView *grid = ui->sgridData;
     grid->setModel(m_model);
     m_canvas = std::make_unique<GridCanvas>(this);
     grid->setItemDelegate(m_canvas.get());
+    grid->fixedView()->setItemDelegate(m_canvas.get());
     ui->edCari->installEventFilter(this);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -126,6 +129,23 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->SpeedButton3, &QToolButton::clicked, this, &TFormMain::MenuCetakDaftarClick);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
     connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
+
+    // Keyboard: the shortcuts show in the menus. Del deletes only while the
+    // grid has the focus, so it still edits the search text.
+    ui->MenuTambahAset->setShortcuts(
+        {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    ui->MenuPerbaruiData->setShortcut(QKeySequence(Qt::Key_F2));
+    ui->MenuHapusData->setShortcut(QKeySequence(Qt::Key_Delete));
+    ui->MenuHapusData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid->addAction(ui->MenuHapusData);
+    ui->MenuCari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ui->MenuCari->installEventFilter(this); // Ctrl+F goes to the search box
+    ui->MenuCetakDaftar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        new QShortcut(QKeySequence(key), grid, ui->MenuPerbaruiData, &QAction::trigger,
+                      Qt::WidgetWithChildrenShortcut);
+
+    setWindowIcon(Icons::korvat());
 
     FormCreate();
 }
@@ -186,6 +206,22 @@ void TFormMain::FormShow()
 void TFormMain::updateCaption()
 {
     setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
+    updateEmptyHint();
+}
+
+void TFormMain::updateEmptyHint()
+{
+    QString hint;
+    if (!m_searched.isEmpty()) {
+        hint = QStringLiteral("Tidak ada aset yang cocok dengan pencarian \"%1\".").arg(m_searched);
+    } else {
+        hint = QStringLiteral("Belum ada aset dalam daftar.\nTekan Ins atau pilih File \u2192 "
+                              "Tambah Aset untuk mencatat aset pertama.");
+        if (m_org.nama.isEmpty() && m_org.alamat.isEmpty() && m_org.keterangan.isEmpty())
+            hint += QStringLiteral("\n\nNama dan alamat organisasi belum diisi: pilih File "
+                                   "\u2192 Identitas Organisasi... untuk mengisinya.");
+    }
+    ui->sgridData->setEmptyText(hint);
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)
@@ -216,6 +252,8 @@ void TFormMain::MenuTentangProgramClick()
         QStringLiteral("Produk asli Indonesia."),
         QStringLiteral("Pastikan anda menggunakan software asli bukan copy/bajakan demi "
                        "kemandirian dan kemajuan Indonesia."),
+        QString(),
+        QStringLiteral("Versi " KORVAT_VERSION),
     };
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
 }
@@ -266,6 +304,8 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
 
     for (int k = 0; k < 5; ++k)
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
+    m_searched = ui->edCari->text();
+    updateEmptyHint();
 }
 
 void TFormMain::setRow(int row)
@@ -385,6 +425,12 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->edCari && event->type() == QEvent::KeyPress)
         return edCariKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == ui->MenuCari && event->type() == QEvent::Shortcut) {
+        // The shortcut readies a new search; the menu item runs it.
+        ui->edCari->setFocus(Qt::ShortcutFocusReason);
+        ui->edCari->selectAll();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

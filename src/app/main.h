@@ -105,6 +105,8 @@ private:
     void fitKeterangan();
     SortBy sortChoice() const;
     void updateCaption();
+    // The hint the empty grid shows: how to begin, or that a search found nothing.
+    void updateEmptyHint();
     QLineEdit *totalField(int index) const;
 
     std::unique_ptr<Ui::TFormMain> ui;
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<QStyledItemDelegate> m_canvas;
     QLabel *m_panels[5] = {};
     OrgDetails m_org;
+    QString m_searched; // the search text of the last load
     bool m_shown = false;
     bool m_closed = false;
 };

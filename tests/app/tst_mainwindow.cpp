@@ -272,12 +272,18 @@ private slots:
         QCOMPARE(r.kind, Dialogs::Kind::Information);
         QCOMPARE(r.caption, QStringLiteral("Informasi"));
         const QStringList lines = r.text.split(QRegularExpression(QStringLiteral("\r?\n")));
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines[0], QStringLiteral("KORVAT"));
         QCOMPARE(lines[1], QStringLiteral("Mengelola inventori aset dengan mudah."));
         QCOMPARE(lines[2], QString());
         QCOMPARE(lines[3], QStringLiteral("Produk asli Indonesia."));
         QVERIFY(lines[4].startsWith(QStringLiteral("Pastikan anda menggunakan software asli")));
+        // The version follows the program's own lines.
+        QCOMPARE(lines[5], QString());
+        QVERIFY2(QRegularExpression(QStringLiteral("^Versi \\d+\\.\\d+(\\.\\d+)?$"))
+                     .match(lines[6])
+                     .hasMatch(),
+                 qPrintable(lines[6]));
     }
 
     void menuAndToolbarNames()
@@ -299,11 +305,18 @@ private slots:
                                  "MenuCetakBarcode",
                                  "MenuCetakBarcodeSampai",
                                  "MenuTentangProgram"};
+        // The keyboard shortcuts, as the menus show them; the other items have none.
+        const QHash<QString, QString> shortcuts = {{"MenuCari", "Ctrl+F"},
+                                                   {"MenuTambahAset", "Ins; Ctrl+N"},
+                                                   {"MenuPerbaruiData", "F2"},
+                                                   {"MenuHapusData", "Del"},
+                                                   {"MenuCetakDaftar", "Ctrl+P"}};
         for (const char *name : actions) {
             QAction *a = action(name);
             QVERIFY2(a, name);
             QVERIFY2(!a->isChecked(), name);
-            QVERIFY2(a->shortcut().isEmpty(), name);
+            QCOMPARE(QKeySequence::listToString(a->shortcuts(), QKeySequence::NativeText),
+                     shortcuts.value(QLatin1String(name)));
         }
         for (const char *name :
              {"edCari", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
