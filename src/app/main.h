@@ -10,6 +10,7 @@
 #include "reportcommand.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <memory>
 
@@ -44,6 +45,7 @@ public:
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
+    bool TanggalTerbaca(int row) const override;
 
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;
@@ -106,12 +108,15 @@ private:
     SortBy sortChoice() const;
     void updateCaption();
     QLineEdit *totalField(int index) const;
+    void warnUnreadableDates(const std::vector<int> &rows);
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
     std::unique_ptr<QStyledItemDelegate> m_canvas;
     QLabel *m_panels[5] = {};
     OrgDetails m_org;
+    bool m_orgRead = false;
+    QSet<QString> m_tanggalDiperingatkan; // keys already named in the date warning
     bool m_shown = false;
     bool m_closed = false;
 };

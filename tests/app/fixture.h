@@ -57,6 +57,8 @@ public:
         dmAset = new TdmAset;
         dmAset->DBCon.BusyTimeoutMs = 200;
         FormAset = new TFormAset(FormMain);
+        FormAset->setGrid(FormMain);
+        FormAset->setReload([](const QString &key) { FormMain->Baca_Aset(key); });
         FormCetBar = new TFormCetBar(FormMain);
         FormCetBar->setGrid(FormMain);
         FormMain->FormShow();
