@@ -67,17 +67,28 @@ inline void addRow(SQLite::Database &db, qint64 noidx, const char *user, const c
     st.exec();
 }
 
-// A row whose values the program would never write itself: NULL user and
-// serial number, a date stored as ISO text with a time, a fractional price,
-// an item name whose bytes are no UTF-8 and a remark of 1 MB.
-inline void addForeignRow(SQLite::Database &db, qint64 noidx, const char *noaset)
+// A row whose values the program would never write itself: user and item
+// name in bytes that are no UTF-8, and either a date stored as ISO text
+// with a time, a fractional price and a remark of 1 MB, or (nulls) NULL in
+// those three columns.
+inline void addForeignRow(SQLite::Database &db, qint64 noidx, const char *noaset,
+                          bool nulls = false)
 {
-    SQLite::Statement st(db, "insert into aset values "
-                             "(?, NULL, ?, '2020-05-17 10:00:00', ?, 1234.56, NULL, ?, '1')");
+    SQLite::Statement st(db, "insert into aset values (?, ?, ?, ?, ?, ?, ?, ?, '1')");
     st.bind(1, static_cast<int64_t>(noidx));
-    st.bind(2, noaset);
-    st.bind(3, std::string("Kursi \xff\xfe lipat"));
-    st.bind(4, std::string(1 << 20, 'r'));
+    st.bind(2, std::string("Budi \xff"));
+    st.bind(3, noaset);
+    st.bind(5, std::string("Kursi \xff\xfe lipat"));
+    st.bind(7, "S-" + std::to_string(noidx));
+    if (nulls) {
+        st.bind(4);
+        st.bind(6);
+        st.bind(8);
+    } else {
+        st.bind(4, "2020-05-17 10:00:00");
+        st.bind(6, 1234.56);
+        st.bind(8, std::string(1 << 20, 'r'));
+    }
     st.exec();
 }
 

@@ -154,23 +154,29 @@ private slots:
 
     void writesTouchOnlyTheirColumns_data()
     {
+        QTest::addColumn<bool>("nulls");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QStringList>("changed");
-        QTest::newRow("delete changes the status alone") << "delete" << QStringList{"status"};
-        QTest::newRow("edit of the name") << "name" << QStringList{"namaaset"};
+        QTest::newRow("delete changes the status alone")
+            << false << "delete" << QStringList{"status"};
+        QTest::newRow("delete keeps the NULLs") << true << "delete" << QStringList{"status"};
+        QTest::newRow("edit of the name") << false << "name" << QStringList{"namaaset"};
         QTest::newRow("edit of date and price")
-            << "date and price" << QStringList{"tglbeli", "harga"};
-        QTest::newRow("edit that changes nothing") << "nothing" << QStringList{};
+            << false << "date and price" << QStringList{"tglbeli", "harga"};
+        QTest::newRow("edit of the name keeps the NULLs")
+            << true << "name" << QStringList{"namaaset"};
+        QTest::newRow("edit that changes nothing") << false << "nothing" << QStringList{};
     }
     void writesTouchOnlyTheirColumns()
     {
+        QFETCH(bool, nulls);
         QFETCH(QString, write);
         QFETCH(QStringList, changed);
         WorkFolder work;
         {
             auto raw = openRaw();
             createAsetTable(raw);
-            addForeignRow(raw, 1, "A-1");
+            addForeignRow(raw, 1, "A-1", nulls);
         }
         const QStringList before = storedBytes(1);
         TdmAset dm;
