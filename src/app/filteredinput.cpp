@@ -24,10 +24,24 @@ void FilteredInput::paste(QClipboard::Mode mode)
 
 bool FilteredInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
-        paste();
-        return true;
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        // Undo brings back text the field held before, which may be text
+        // the program set; it is not held to the key set.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            m_restoring = true;
+            if (key->matches(QKeySequence::Undo))
+                m_field->undo();
+            else
+                m_field->redo();
+            m_restoring = false;
+            m_known = m_field->text();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -36,7 +50,7 @@ void FilteredInput::textChanged(const QString &text)
 {
     // Text set by the program is taken as it is; only the user's edits are
     // held to the key set.
-    if (!m_field->isModified()) {
+    if (m_restoring || !m_field->isModified()) {
         m_known = text;
         return;
     }

@@ -11,8 +11,8 @@ class QLineEdit;
 // a paste that keeps none changes nothing. Any other way in (the context
 // menu, the middle-click selection, a drop, an input method) is checked
 // after the fact: characters outside the set are taken out of what was
-// inserted. Text already in the field, or set by the program, is left as it
-// is. Typed keys stay with the field's own key filter.
+// inserted. Text already in the field, set by the program or brought back
+// by undo, is left as it is. Typed keys stay with the field's own key filter.
 class FilteredInput : public QObject
 {
     Q_OBJECT
@@ -34,4 +34,5 @@ private:
     QLineEdit *m_field;
     bool (*m_accepted)(QChar);
     QString m_known; // the text as last seen, after filtering
+    bool m_restoring = false;
 };

@@ -632,35 +632,44 @@ private slots:
     void editingKeys_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
         QTest::addColumn<int>("cursor");
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("keys"); // key | modifiers
         QTest::addColumn<QString>("text");
-        QTest::newRow("Delete in a name")
-            << "edNamaBarang" << 0 << QList<int>{Qt::Key_Delete} << "eja";
-        QTest::newRow("Delete in the price")
-            << "edHarga" << 1 << QList<int>{Qt::Key_Delete} << "150";
+        const int undo = int(Qt::ControlModifier) | Qt::Key_Z;
+        QTest::newRow("Delete in a name") << "edNamaBarang"
+                                          << "Meja" << 0 << QList<int>{Qt::Key_Delete} << "eja";
+        QTest::newRow("Delete in the price") << "edHarga"
+                                             << "1250" << 1 << QList<int>{Qt::Key_Delete} << "150";
         QTest::newRow("arrows then Delete")
-            << "edKeterangan" << 0
-            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete} << "Mja";
+            << "edKeterangan"
+            << "Meja" << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete}
+            << "Mja";
         QTest::newRow("End then Backspace in the price")
-            << "edHarga" << 0 << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "125";
+            << "edHarga"
+            << "1250" << 0 << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "125";
         QTest::newRow("Home then Delete")
-            << "edNoSerial" << 4 << QList<int>{Qt::Key_Home, Qt::Key_Delete} << "eja";
+            << "edNoSerial"
+            << "Meja" << 4 << QList<int>{Qt::Key_Home, Qt::Key_Delete} << "eja";
+        QTest::newRow("undo brings back a stored character outside the key set")
+            << "edNamaBarang"
+            << "Ruang/1" << 5 << QList<int>{Qt::Key_Delete, undo} << "Ruang/1";
     }
     void editingKeys()
     {
         QFETCH(QString, name);
+        QFETCH(QString, start);
         QFETCH(int, cursor);
         QFETCH(QList<int>, keys);
         QFETCH(QString, text);
-        start();
+        this->start();
         openNew();
         QLineEdit *target = field(name.toLatin1().constData());
-        target->setText(name == QLatin1String("edHarga") ? QStringLiteral("1250")
-                                                         : QStringLiteral("Meja"));
+        target->setText(start);
         target->setCursorPosition(cursor);
         for (int key : keys)
-            pressKey(target, key);
+            pressKey(target, key & ~Qt::KeyboardModifierMask,
+                     Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QCOMPARE(target->text(), text);
     }
 
