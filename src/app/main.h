@@ -37,8 +37,11 @@ public:
 
     // Reloads the grid from the database under the search text, the sort
     // choice and the show-deleted switch, and makes the row with key NOIDX
-    // current when it is listed. A failing statement leaves the grid, the
-    // status bar and the totals as they were and throws.
+    // current when it is listed (otherwise the first data row). A failing
+    // statement leaves the grid, the status bar and the totals as they were
+    // and throws. A purchase date that reads as no date shows its stored
+    // text, and the first load that lists such an asset warns about it once.
+    // The first load also reads the organisation details.
     void Baca_Aset(const QString &NOIDX);
 
     // GridCells
