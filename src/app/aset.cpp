@@ -4,25 +4,20 @@
 #include "core/asetgridmodel.h"
 #include "core/datamodule.h"
 #include "core/formats.h"
+#include "core/gridcells.h"
 #include "core/keyfilter.h"
 #include "dialogs.h"
-#include "main.h"
+#include "filteredinput.h"
 
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
 
+#include <limits>
+
 TFormAset *FormAset = nullptr;
 
 namespace {
-// The row key bound as the integer it is, so it compares with noidx as one.
-QVariant keyValue(const QString &key)
-{
-    bool ok = false;
-    const qint64 number = key.toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(key);
-}
-
 // F4, Alt+Down and Space open the calendar, as the double-click does.
 bool opensCalendar(const QEvent *event)
 {
@@ -45,6 +40,14 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     for (QWidget *field : {ui->edNoAset, ui->edUser, ui->edNamaBarang, ui->edHarga, ui->edNoSerial,
                            ui->edKeterangan})
         field->installEventFilter(this);
+    // Pasted text goes through the same key sets as typed text.
+    new FilteredInput(ui->edHarga, KeyFilter::isDigitKey);
+    for (QLineEdit *field :
+         {ui->edNoAset, ui->edUser, ui->edNamaBarang, ui->edNoSerial, ui->edKeterangan})
+        new FilteredInput(field, KeyFilter::isTextKey);
+    // Stored texts of any length come in and go back whole.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->setMaxLength(std::numeric_limits<int>::max());
     ui->edTglBeli->installEventFilter(this);
     ui->edTglBeli->setToolTip(
         QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
@@ -54,6 +57,16 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 }
 
 TFormAset::~TFormAset() = default;
+
+void TFormAset::setGrid(const GridCells *grid)
+{
+    m_grid = grid;
+}
+
+void TFormAset::setReload(Reload reload)
+{
+    m_reload = std::move(reload);
+}
 
 void TFormAset::FormCreate()
 {
@@ -89,38 +102,49 @@ void TFormAset::FormShow()
 
 void TFormAset::New_Form()
 {
-    // The largest key, not the row count: a file whose keys have gaps would
-    // otherwise be offered a key that is taken, and every save would fail.
-    dmAset->OpenQuery(dmAset->quAset, QStringLiteral("select max(noidx) as maxidx from aset"));
-    const qint64 last = dmAset->quAset.IsEmpty() ? 0 : dmAset->quAset.AsInteger("maxidx");
-    dmAset->quAset.Close();
-    const QString next = QString::number(last + 1);
+    m_filled.clear();
+    // Cleared first: when no key can be proposed, no earlier key stays behind.
+    for (QLineEdit *field : {ui->ednoidx, ui->edNoAset, ui->edUser, ui->edTglBeli, ui->edNamaBarang,
+                             ui->edHarga, ui->edNoSerial, ui->edKeterangan})
+        field->clear();
+    const QString next = QString::number(dmAset->NextNoIdx());
     ui->ednoidx->setText(next);
     ui->edNoAset->setText(next);
-    for (QLineEdit *field : {ui->edUser, ui->edTglBeli, ui->edNamaBarang, ui->edHarga,
-                             ui->edNoSerial, ui->edKeterangan})
-        field->clear();
+}
+
+void TFormAset::fill(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    m_filled.insert(field, text);
+}
+
+bool TFormAset::changed(const QLineEdit *field) const
+{
+    const auto filled = m_filled.constFind(field);
+    return filled == m_filled.cend() || field->text() != *filled;
 }
 
 void TFormAset::fillFromGridRow(int row)
 {
-    const GridCells &grid = *FormMain;
+    const GridCells &grid = *m_grid;
+    m_filled.clear();
     ui->ednoidx->setText(grid.Cells(AsetGridModel::ColNoIdx, row));
-    ui->edUser->setText(grid.Cells(AsetGridModel::ColUser, row));
-    ui->edNoAset->setText(grid.Cells(AsetGridModel::ColNoAset, row));
-    ui->edTglBeli->setText(grid.Cells(AsetGridModel::ColTglBeli, row));
+    fill(ui->edUser, grid.Cells(AsetGridModel::ColUser, row));
+    fill(ui->edNoAset, grid.Cells(AsetGridModel::ColNoAset, row));
+    fill(ui->edTglBeli,
+         grid.TanggalTerbaca(row) ? grid.Cells(AsetGridModel::ColTglBeli, row) : QString());
     QString nama = grid.Cells(AsetGridModel::ColNamaBarang, row);
     // The deleted marker is the grid's, not part of the name.
     if (nama.endsWith(u'*'))
         nama.chop(1);
-    ui->edNamaBarang->setText(nama);
+    fill(ui->edNamaBarang, nama);
     QString harga = grid.Cells(AsetGridModel::ColHarga, row);
     harga.remove(QLocale::system().groupSeparator());
     harga.remove(u',');
     harga.remove(u'.');
-    ui->edHarga->setText(harga);
-    ui->edNoSerial->setText(grid.Cells(AsetGridModel::ColNoSerial, row));
-    ui->edKeterangan->setText(grid.Cells(AsetGridModel::ColKeterangan, row));
+    fill(ui->edHarga, harga);
+    fill(ui->edNoSerial, grid.Cells(AsetGridModel::ColNoSerial, row));
+    fill(ui->edKeterangan, grid.Cells(AsetGridModel::ColKeterangan, row));
 }
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
@@ -161,6 +185,12 @@ void TFormAset::bbtnSimpanClick()
     Dialogs::guarded(this, [&] { save(); });
 }
 
+void TFormAset::warn(QLineEdit *field, const QString &text)
+{
+    Dialogs::Peringatan(this, text);
+    field->setFocus();
+}
+
 void TFormAset::save()
 {
     const struct
@@ -176,58 +206,85 @@ void TFormAset::save()
     };
     for (const auto &r : required) {
         if (r.field->text().isEmpty()) {
-            Dialogs::Peringatan(this, QString::fromUtf8(r.message));
+            warn(r.field, QString::fromUtf8(r.message));
             return;
         }
     }
-    if (ui->edHarga->text().isEmpty())
+    if (ui->edHarga->text().isEmpty()) {
         ui->edHarga->setText(QStringLiteral("0"));
+        // The program's "0" for a price shown empty is no change by the user.
+        const auto filled = m_filled.find(ui->edHarga);
+        if (filled != m_filled.end() && filled->isEmpty())
+            *filled = ui->edHarga->text();
+    }
 
-    const QString key = ui->ednoidx->text();
-    dmAset->OpenQuery(dmAset->quAset,
-                      QStringLiteral("select * from aset where noaset=?   and noidx<>?"),
-                      {ui->edNoAset->text(), keyValue(key)});
-    const bool duplicateNumber = !dmAset->quAset.IsEmpty();
-    dmAset->quAset.Close();
-    if (duplicateNumber) {
-        Dialogs::Peringatan(
-            this, QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
+    // Fields the user left as they were filled go back as stored, so only
+    // the others are read.
+    const bool isNew = mode() == QLatin1String("new");
+    QDate tglbeli;
+    if ((isNew || changed(ui->edTglBeli)) &&
+        !Formats::readTanggal(ui->edTglBeli->text(), &tglbeli)) {
+        warn(ui->edTglBeli, QStringLiteral("Tanggal pembelian tidak valid"));
+        return;
+    }
+    double harga = 0;
+    if ((isNew || changed(ui->edHarga)) && !Formats::readHarga(ui->edHarga->text(), &harga)) {
+        warn(ui->edHarga, QStringLiteral("Harga harus berupa angka"));
         return;
     }
 
-    dmAset->OpenQuery(dmAset->quAset,
-                      QStringLiteral("select * from aset where noserial=?   and noidx<>?"),
-                      {ui->edNoSerial->text(), keyValue(key)});
-    const bool duplicateSerial = !dmAset->quAset.IsEmpty();
-    dmAset->quAset.Close();
-    if (duplicateSerial &&
+    // No key was proposed when the dialog opened (the file could not be
+    // read then): ask again, which reports why when it still cannot.
+    if (isNew && ui->ednoidx->text().isEmpty())
+        ui->ednoidx->setText(QString::number(dmAset->NextNoIdx()));
+    const QString key = ui->ednoidx->text();
+    const qint64 noidx = parseRowKey(key);
+
+    if (dmAset->NoAsetTaken(ui->edNoAset->text(), noidx)) {
+        warn(ui->edNoAset, QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
+        return;
+    }
+    if (dmAset->NoSerialTaken(ui->edNoSerial->text(), noidx) &&
         !Dialogs::Konfirmasi(this,
                              QStringLiteral("Ada nomor seial aset yang sama, apakah dilanjutkan?")))
         return;
 
-    const bool isNew = mode() == QLatin1String("new");
-    AsetRecord record;
     if (isNew) {
-        record.noidx = parseRowKey(key);
+        AsetRecord record;
+        record.noidx = noidx;
         record.status = QStringLiteral("1");
-    } else {
-        record = dmAset->ReadAset(parseRowKey(key)); // keeps noidx and status
-    }
-    record.noaset = ui->edNoAset->text();
-    record.useraset = ui->edUser->text();
-    record.tglbeli = Formats::parseTanggal(ui->edTglBeli->text());
-    record.namaaset = ui->edNamaBarang->text();
-    record.harga = ui->edHarga->text().toDouble();
-    record.noserial = ui->edNoSerial->text();
-    record.keterangan = ui->edKeterangan->text();
-    if (isNew)
+        record.noaset = ui->edNoAset->text();
+        record.useraset = ui->edUser->text();
+        record.tglbeli = tglbeli;
+        record.namaaset = ui->edNamaBarang->text();
+        record.harga = harga;
+        record.noserial = ui->edNoSerial->text();
+        record.keterangan = ui->edKeterangan->text();
         dmAset->InsertAset(record);
-    else
-        dmAset->UpdateAset(record);
+    } else {
+        AsetChanges changes;
+        auto text = [&](QLineEdit *field, std::optional<QString> *column) {
+            if (changed(field))
+                *column = field->text();
+        };
+        text(ui->edNoAset, &changes.noaset);
+        text(ui->edUser, &changes.useraset);
+        if (changed(ui->edTglBeli))
+            changes.tglbeli = tglbeli;
+        text(ui->edNamaBarang, &changes.namaaset);
+        if (changed(ui->edHarga))
+            changes.harga = harga;
+        text(ui->edNoSerial, &changes.noserial);
+        text(ui->edKeterangan, &changes.keterangan);
+        dmAset->UpdateAset(noidx, changes);
+    }
 
-    FormMain->Baca_Aset(key);
-    if (isNew)
+    if (m_reload)
+        m_reload(key);
+    if (isNew) {
         New_Form();
-    else
+        ui->edNoAset->setFocus();
+    } else {
         accept();
+    }
 }

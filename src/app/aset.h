@@ -3,8 +3,13 @@
 #include "calendardialog.h"
 
 #include <QDialog>
+#include <QHash>
 
+#include <functional>
 #include <memory>
+
+class GridCells;
+class QLineEdit;
 
 namespace Ui {
 class TFormAset;
@@ -12,7 +17,9 @@ class TFormAset;
 
 // The asset entry dialog. In mode "new" it proposes the next key and stays
 // open after each save for the next asset; in mode "edit" it changes the row
-// whose key is in ednoidx and closes after the save.
+// whose key is in ednoidx and closes after the save. An edit writes only the
+// fields whose text differs from the text they were filled with; every other
+// column keeps the value stored in the file.
 class TFormAset : public QDialog
 {
     Q_OBJECT
@@ -21,11 +28,19 @@ public:
     explicit TFormAset(QWidget *parent = nullptr);
     ~TFormAset() override;
 
+    // The grid the edit command fills the fields from.
+    void setGrid(const GridCells *grid);
+    // What a save ends with: reloads the list and makes the row with the
+    // given key current.
+    using Reload = std::function<void(const QString &key)>;
+    void setReload(Reload reload);
+
     // "new" or "edit", held as the caption of the hidden lbOP.
     QString mode() const;
     void setMode(const QString &mode);
 
-    // Fills the fields from a row of the main window's grid.
+    // Fills the fields from a data row of the grid. A purchase date the grid
+    // could not read starts empty, so the user picks one.
     void fillFromGridRow(int row);
 
     CalendarDialog CalendarDialog1;
@@ -46,8 +61,15 @@ private:
     bool edHargaKeyPress(QKeyEvent *event);
     bool edNoAsetKeyPress(QKeyEvent *event);
     void save();
+    void fill(QLineEdit *field, const QString &text);
+    // In mode "edit": whether the user changed the field's text.
+    bool changed(const QLineEdit *field) const;
+    void warn(QLineEdit *field, const QString &text);
 
     std::unique_ptr<Ui::TFormAset> ui;
+    const GridCells *m_grid = nullptr;
+    Reload m_reload;
+    QHash<const QLineEdit *, QString> m_filled; // text each field was filled with
 };
 
 extern TFormAset *FormAset;

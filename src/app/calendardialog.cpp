@@ -1,5 +1,7 @@
 #include "calendardialog.h"
 
+#include "core/formats.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -23,7 +25,7 @@ bool CalendarDialog::Execute(QWidget *parent)
 {
     if (responder()) {
         QDate date = Date;
-        if (!responder()(&date))
+        if (!responder()(&date) || !Formats::dalamRentang(date))
             return false;
         Date = date;
         return true;
@@ -31,6 +33,10 @@ bool CalendarDialog::Execute(QWidget *parent)
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Tanggal"));
     auto *calendar = new QCalendarWidget(&dialog);
+    // Typing digits would open Qt's inline date editor, which can hand back
+    // dates outside any calendar; the range bounds the days that can be picked.
+    calendar->setDateEditEnabled(false);
+    calendar->setDateRange(Formats::tanggalAwal(), Formats::tanggalAkhir());
     calendar->setSelectedDate(Date);
     calendar->setGridVisible(true);
     auto *buttons = new QDialogButtonBox(&dialog);
@@ -42,7 +48,7 @@ bool CalendarDialog::Execute(QWidget *parent)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !Formats::dalamRentang(calendar->selectedDate()))
         return false;
     Date = calendar->selectedDate();
     return true;

@@ -7,13 +7,15 @@
 class QWidget;
 
 // A modal calendar with "&OK" and "Cancel"; Date is the date it starts on
-// and, after a confirmed Execute, the date chosen.
+// and, after a confirmed Execute, the date chosen. It only ever hands back a
+// valid date from 01/01/1900 to 31/12/9999: days are picked, not typed.
 class CalendarDialog
 {
 public:
     QDate Date;
 
-    // True when the user confirmed a date.
+    // True when the user confirmed a date in that range; Date is left as it
+    // was otherwise.
     bool Execute(QWidget *parent);
 
     // Tests answer the calendar with this instead of a window: it receives

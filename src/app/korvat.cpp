@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
         FormMain = new TFormMain;
         dmAset = new TdmAset;
         FormAset = new TFormAset(FormMain);
+        FormAset->setGrid(FormMain);
+        FormAset->setReload([](const QString &key) { FormMain->Baca_Aset(key); });
         FormCetBar = new TFormCetBar(FormMain);
         FormCetBar->setGrid(FormMain);
 

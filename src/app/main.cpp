@@ -197,9 +197,7 @@ void TFormMain::FormShow()
     Dialogs::guarded(this, [&] {
         dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dmAset->DBCon.Open();
-        Baca_Aset(QString());
-        m_org = dmAset->ReadOrganisasi();
-        updateCaption();
+        Baca_Aset(QString()); // reads the organisation details too
     });
 }
 
@@ -289,10 +287,18 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
 {
     const AsetQuery query =
         composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
-    dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
-
-    const AsetGridModel::LoadResult loaded = m_model->load(dmAset->quAset, NOIDX);
-    dmAset->quAset.Close(); // do not hold a read lock between commands
+    AsetGridModel::LoadResult loaded;
+    {
+        // No read lock is held after the load, whichever way it ends.
+        QueryCloser closer(dmAset->quAset);
+        dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
+        try {
+            loaded = m_model->load(dmAset->quAset, NOIDX);
+        } catch (...) {
+            setRow(1); // the rows read before the failure stay; one is current
+            throw;
+        }
+    }
 
     if (loaded.reselect >= 0)
         setRow(loaded.reselect + 1);
@@ -305,7 +311,31 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
     for (int k = 0; k < 5; ++k)
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
     m_searched = ui->edCari->text();
+
+    // With the first list that loads, also when the file opened only on a
+    // later command.
+    if (!m_orgRead) {
+        m_org = dmAset->ReadOrganisasi();
+        m_orgRead = true;
+        updateCaption();
+    }
     updateEmptyHint();
+    warnUnreadableDates(loaded.unreadableDates);
+}
+
+void TFormMain::warnUnreadableDates(const std::vector<int> &rows)
+{
+    // Once per asset, not at every search or save.
+    bool unwarned = false;
+    for (int r : rows) {
+        const QString key = m_model->cellText(r, AsetGridModel::ColNoIdx);
+        if (!m_tanggalDiperingatkan.contains(key)) {
+            m_tanggalDiperingatkan.insert(key);
+            unwarned = true;
+        }
+    }
+    if (unwarned)
+        Dialogs::Peringatan(this, m_model->unreadableDatesWarning(rows));
 }
 
 void TFormMain::setRow(int row)
@@ -336,6 +366,11 @@ QString TFormMain::Cells(int col, int row) const
     if (row == 0)
         return AsetGridModel::headerText(col);
     return m_model->cellText(row - 1, col);
+}
+
+bool TFormMain::TanggalTerbaca(int row) const
+{
+    return row < 1 || row > m_model->rowCount() || m_model->dateReadable(row - 1);
 }
 
 QString TFormMain::StatusPanel(int index) const
@@ -410,9 +445,7 @@ void TFormMain::MenuHapusDataClick()
     if (!Dialogs::Konfirmasi(this, question))
         return;
     Dialogs::guarded(this, [&] {
-        AsetRecord record = dmAset->ReadAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
-        record.status = QStringLiteral("0");
-        dmAset->UpdateAset(record);
+        dmAset->DeleteAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
         // The row above, or the deleted row itself when it was the only one;
         // above row 1 is the header, whose text matches no key.
         const QString reselect = RowCount() <= 2 ? Cells(AsetGridModel::ColNoIdx, 1)

@@ -10,6 +10,7 @@
 #include "reportcommand.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <memory>
 
@@ -36,14 +37,18 @@ public:
 
     // Reloads the grid from the database under the search text, the sort
     // choice and the show-deleted switch, and makes the row with key NOIDX
-    // current when it is listed. A failing statement leaves the grid, the
-    // status bar and the totals as they were and throws.
+    // current when it is listed (otherwise the first data row). A failing
+    // statement leaves the grid, the status bar and the totals as they were
+    // and throws. A purchase date that reads as no date shows its stored
+    // text, and the first load that lists such an asset warns about it once.
+    // The first load also reads the organisation details.
     void Baca_Aset(const QString &NOIDX);
 
     // GridCells
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
+    bool TanggalTerbaca(int row) const override;
 
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;
@@ -108,6 +113,7 @@ private:
     // The hint the empty grid shows: how to begin, or that a search found nothing.
     void updateEmptyHint();
     QLineEdit *totalField(int index) const;
+    void warnUnreadableDates(const std::vector<int> &rows);
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
@@ -115,6 +121,8 @@ private:
     QLabel *m_panels[5] = {};
     OrgDetails m_org;
     QString m_searched; // the search text of the last load
+    bool m_orgRead = false;
+    QSet<QString> m_tanggalDiperingatkan; // keys already named in the date warning
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -5,6 +5,9 @@
 
 #include <QColor>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -79,6 +82,33 @@ bool AsetGridModel::isDeleted(int row) const
     return row >= 0 && row < rowCount() && m_rows[row].deleted;
 }
 
+bool AsetGridModel::dateReadable(int row) const
+{
+    return row >= 0 && row < rowCount() && m_rows[row].tglbeli.isValid();
+}
+
+QString AsetGridModel::unreadableDatesWarning(const std::vector<int> &rows) const
+{
+    if (rows.empty())
+        return {};
+    // Enough to find them; the rest are named by their count.
+    const int named = std::min<int>(int(rows.size()), 10);
+    QStringList numbers, stored;
+    for (int i = 0; i < named; ++i) {
+        numbers << cellText(rows[i], ColNoAset);
+        QString text = cellText(rows[i], ColTglBeli);
+        if (text.size() > 40)
+            text = text.left(40) + QChar(0x2026);
+        stored << u'"' + text + u'"';
+    }
+    QString more;
+    if (int(rows.size()) > named)
+        more = QStringLiteral(" dan %1 lainnya").arg(int(rows.size()) - named);
+    return QStringLiteral("Tanggal pembelian aset %1%2 tidak dapat dibaca: %3%4. Pilih tanggalnya "
+                          "lagi lewat Perbarui Data Aset.")
+        .arg(numbers.join(QStringLiteral(", ")), more, stored.join(QStringLiteral(", ")), more);
+}
+
 QString AsetGridModel::cellText(int row, int column) const
 {
     if (row < 0 || row >= rowCount())
@@ -94,7 +124,7 @@ QString AsetGridModel::cellText(int row, int column) const
     case ColNoAset:
         return text(r, TxNoAset);
     case ColTglBeli:
-        return Formats::tanggal(r.tglbeli);
+        return r.tglbeli.isValid() ? Formats::tanggal(r.tglbeli) : text(r, TxTgl);
     case ColNamaBarang:
         return r.deleted ? text(r, TxNama) + u'*' : text(r, TxNama);
     case ColHarga:
@@ -129,7 +159,7 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
     const int fSerial = query.FieldIndex("noserial");
     const int fKet = query.FieldIndex("keterangan");
     const int fStatus = query.FieldIndex("status");
-    const int textFields[TextCount] = {fNoIdx, fUser, fNoAset, fNama, fSerial, fKet};
+    const int textFields[TxTgl] = {fNoIdx, fUser, fNoAset, fNama, fSerial, fKet};
     const QByteArray key = reselectKey.toUtf8();
 
     auto publish = [&] {
@@ -143,7 +173,7 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
         for (; !query.Eof(); query.Next()) {
             Row row;
             row.start[0] = quint32(arena.size());
-            for (int t = 0; t < TextCount; ++t) {
+            for (int t = 0; t < TxTgl; ++t) {
                 int length = 0;
                 const char *bytes = query.Text(textFields[t], &length);
                 if (t == TxNoIdx && !key.isEmpty() && result.reselect < 0 && key.size() == length &&
@@ -152,7 +182,14 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
                 arena.append(bytes, size_t(length));
                 row.start[t + 1] = quint32(arena.size());
             }
-            row.tglbeli = query.AsDate(fTgl);
+            row.tglbeli = query.TryDate(fTgl);
+            if (!row.tglbeli.isValid()) {
+                int length = 0;
+                const char *bytes = query.Text(fTgl, &length);
+                arena.append(bytes, size_t(length));
+                result.unreadableDates.push_back(int(rows.size()));
+            }
+            row.start[TxTgl + 1] = quint32(arena.size());
             row.harga = query.AsFloat(fHarga);
             int statusLength = 0;
             const char *status = query.Text(fStatus, &statusLength);

@@ -42,6 +42,8 @@ public:
         double nilai = 0; // sum of prices
         TotalDepresiasi depresiasi;
         int reselect = -1; // model row whose key matched, -1 for none
+        // Model rows whose purchase date reads as no date, in load order.
+        std::vector<int> unreadableDates;
     };
 
     explicit AsetGridModel(QObject *parent = nullptr);
@@ -53,21 +55,28 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // Replaces the rows with the result rows of query, from its current row
-    // to its end. If a row cannot be read, the rows before it are kept and
-    // the error is thrown.
+    // to its end. A purchase date that reads as no date does not stop the
+    // load: its cell shows the stored text. If the query fails while
+    // stepping, the rows before it are kept and the error is thrown.
     LoadResult load(TSQLQuery &query, const QString &reselectKey);
 
     // Display text of a data row's cell (model row, 0-based).
     QString cellText(int row, int column) const;
     bool isDeleted(int row) const;
+    // False when the row's purchase date could not be read.
+    bool dateReadable(int row) const;
+    // The warning that names the asset numbers and stored texts of those
+    // rows; empty for none.
+    QString unreadableDatesWarning(const std::vector<int> &rows) const;
     static QString headerText(int column);
 
 private:
-    enum Text { TxNoIdx, TxUser, TxNoAset, TxNama, TxSerial, TxKet, TextCount };
+    // TxTgl holds the stored purchase date only when it reads as no date.
+    enum Text { TxNoIdx, TxUser, TxNoAset, TxNama, TxSerial, TxKet, TxTgl, TextCount };
     struct Row
     {
         quint32 start[TextCount + 1]; // text i is arena[start[i], start[i+1])
-        QDate tglbeli;
+        QDate tglbeli;                // invalid when unreadable
         double harga;
         bool deleted;
     };

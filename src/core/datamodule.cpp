@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 TdmAset *dmAset = nullptr;
@@ -48,12 +49,27 @@ QVariantList recordValues(const AsetRecord &r)
 }
 
 // Runs a statement that returns no rows; the number of rows it changed.
-int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
+int execute(SQLite::Database &db, const QString &sql, const QVariantList &params)
 {
     TSQLQuery statement;
-    statement.Open(db, QString::fromUtf8(sql), params);
+    statement.Open(db, sql, params);
     return db.getChanges();
 }
+
+int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
+{
+    return execute(db, QString::fromUtf8(sql), params);
+}
+
+[[noreturn]] void notFound(qint64 noidx)
+{
+    fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(noidx));
+}
+
+// Days from 1899-12-30 to 0001-01-01 and to 9999-12-31: the dates whose
+// year the grid can write in four digits.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
 
 } // namespace
 
@@ -78,12 +94,20 @@ QDate TanggalDb::fromNumber(double value)
     const double days = value > kJulianThreshold ? value - kJulianOfDayZero : value;
     // The time of day is never used; a hair of float noise must not turn a
     // midnight into the day before.
-    return kDayZero.addDays(static_cast<qint64>(std::floor(days + 1e-7)));
+    const double whole = std::floor(days + 1e-7);
+    if (!(whole >= kFirstDay && whole <= kLastDay)) // NaN fails too
+        return {};
+    return kDayZero.addDays(static_cast<qint64>(whole));
+}
+
+QDate TanggalDb::tryFromText(const QString &text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
 QDate TanggalDb::fromText(const QString &text)
 {
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate date = tryFromText(text);
     if (!date.isValid())
         fail(QStringLiteral("Tanggal pembelian \"%1\" di basis data tidak dapat dibaca").arg(text));
     return date;
@@ -102,8 +126,10 @@ void TSQLConnector::Open()
         auto db = std::make_unique<SQLite::Database>(name.toStdString(), flags, BusyTimeoutMs);
         m_db = std::move(db);
         checkSchema();
+        m_retry = false;
     } catch (const std::exception &e) {
         m_db.reset();
+        m_retry = true;
         fail(QStringLiteral("Basis data \"%1\" tidak dapat dibuka: %2")
                  .arg(name, QString::fromUtf8(e.what())));
     }
@@ -133,12 +159,16 @@ void TSQLConnector::checkSchema()
 void TSQLConnector::Close()
 {
     m_db.reset();
+    m_retry = false;
 }
 
 SQLite::Database &TSQLConnector::db()
 {
-    if (!m_db)
-        fail(QStringLiteral("Basis data belum dibuka"));
+    if (!m_db) {
+        if (!m_retry)
+            fail(QStringLiteral("Basis data belum dibuka"));
+        Open();
+    }
     return *m_db;
 }
 
@@ -265,7 +295,7 @@ qint64 TSQLQuery::AsInteger(int field) const
     return sqlite3_column_int64(raw(), field);
 }
 
-QDate TSQLQuery::AsDate(int field) const
+QDate TSQLQuery::TryDate(int field) const
 {
     sqlite3_stmt *stmt = raw();
     switch (sqlite3_column_type(stmt, field)) {
@@ -273,10 +303,19 @@ QDate TSQLQuery::AsDate(int field) const
         return kDayZero;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        return TanggalDb::fromText(AsString(field));
+        return TanggalDb::tryFromText(AsString(field));
     default:
         return TanggalDb::fromNumber(sqlite3_column_double(stmt, field));
     }
+}
+
+QDate TSQLQuery::AsDate(int field) const
+{
+    const QDate date = TryDate(field);
+    if (!date.isValid())
+        fail(QStringLiteral("Tanggal pembelian \"%1\" di basis data tidak dapat dibaca")
+                 .arg(AsString(field)));
+    return date;
 }
 
 // ---------------------------------------------------------------------------
@@ -302,6 +341,11 @@ void TdmAset::InsertAset(const AsetRecord &record)
     trx.commit();
 }
 
+bool AsetChanges::isEmpty() const
+{
+    return !useraset && !noaset && !tglbeli && !namaaset && !harga && !noserial && !keterangan;
+}
+
 void TdmAset::UpdateAset(const AsetRecord &record)
 {
     SQLite::Database &db = DBCon.db();
@@ -310,15 +354,88 @@ void TdmAset::UpdateAset(const AsetRecord &record)
     QVariantList values = recordValues(record);
     values << record.noidx;
     if (execute(db, kUpdateAset, values) != 1)
-        fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(record.noidx));
+        notFound(record.noidx);
     trx.commit();
+}
+
+void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes)
+{
+    // Column names are the program's own; only values come from the user.
+    QStringList columns;
+    QVariantList values;
+    auto set = [&](const char *column, const auto &value) {
+        if (value) {
+            columns << QLatin1String(column) + QStringLiteral("=?");
+            values << QVariant::fromValue(*value);
+        }
+    };
+    set("useraset", changes.useraset);
+    set("noaset", changes.noaset);
+    set("tglbeli", changes.tglbeli);
+    set("namaaset", changes.namaaset);
+    set("harga", changes.harga);
+    set("noserial", changes.noserial);
+    set("keterangan", changes.keterangan);
+    if (columns.isEmpty())
+        return;
+    values << noidx;
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    const QString sql =
+        QStringLiteral("update aset set ") + columns.join(u',') + QStringLiteral(" where noidx=?");
+    if (execute(db, sql, values) != 1)
+        notFound(noidx);
+    trx.commit();
+}
+
+void TdmAset::DeleteAset(qint64 noidx)
+{
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    if (execute(db, "update aset set status=? where noidx=?", {QStringLiteral("0"), noidx}) != 1)
+        notFound(noidx);
+    trx.commit();
+}
+
+qint64 TdmAset::NextNoIdx()
+{
+    // The largest key, not the row count: a file whose keys have gaps would
+    // otherwise be offered a key that is taken, and every save would fail.
+    QueryCloser closer(quAset);
+    OpenQuery(quAset, QStringLiteral("select max(noidx) as maxidx from aset"));
+    const qint64 last = quAset.IsEmpty() ? 0 : quAset.AsInteger("maxidx");
+    if (last == std::numeric_limits<qint64>::max())
+        fail(QStringLiteral("Nomor indeks aset sudah mencapai batas terbesar (%1), "
+                            "aset baru tidak dapat ditambahkan")
+                 .arg(last));
+    return last + 1;
+}
+
+bool TdmAset::NoAsetTaken(const QString &noaset, qint64 exceptNoIdx)
+{
+    QueryCloser closer(quAset);
+    OpenQuery(quAset, QStringLiteral("select noidx from aset where noaset=? and noidx<>? limit 1"),
+              {noaset, exceptNoIdx});
+    return !quAset.IsEmpty();
+}
+
+bool TdmAset::NoSerialTaken(const QString &noserial, qint64 exceptNoIdx)
+{
+    QueryCloser closer(quAset);
+    OpenQuery(quAset,
+              QStringLiteral("select noidx from aset where noserial=? and noidx<>? limit 1"),
+              {noserial, exceptNoIdx});
+    return !quAset.IsEmpty();
 }
 
 AsetRecord TdmAset::ReadAset(qint64 noidx)
 {
+    QueryCloser closer(quAset);
     OpenQuery(quAset, QStringLiteral("select * from aset where noidx=? "), {noidx});
     if (quAset.IsEmpty())
-        fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(noidx));
+        notFound(noidx);
     AsetRecord r;
     r.noidx = quAset.AsInteger("noidx");
     r.useraset = quAset.AsString("useraset");
@@ -329,7 +446,6 @@ AsetRecord TdmAset::ReadAset(qint64 noidx)
     r.noserial = quAset.AsString("noserial");
     r.keterangan = quAset.AsString("keterangan");
     r.status = quAset.AsString("status");
-    quAset.Close();
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -41,9 +42,12 @@ qint64 parseRowKey(const QString &key);
 
 namespace TanggalDb {
 double toJulian(const QDate &date);
+// An invalid date when the number lies outside the years 1 to 9999.
 QDate fromNumber(double value);
 // Throws std::runtime_error when the text is no ISO date.
 QDate fromText(const QString &text);
+// As fromText, but an invalid date instead of the error.
+QDate tryFromText(const QString &text);
 } // namespace TanggalDb
 
 class TdmAset;
@@ -62,12 +66,15 @@ public:
     void Open();
     void Close();
     bool Connected() const { return m_db != nullptr; }
-    // Throws when the connection is not open.
+    // The open connection. When an earlier Open failed (a lock held by
+    // another program, say), it tries to open DatabaseName again; throws
+    // when there is no name yet or the open fails again.
     SQLite::Database &db();
 
 private:
     void checkSchema();
     std::unique_ptr<SQLite::Database> m_db;
+    bool m_retry = false; // the last Open failed
 };
 
 // A forward cursor over the result of one statement. Reads convert a NULL to
@@ -88,7 +95,10 @@ public:
     QString AsString(int field) const;
     double AsFloat(int field) const;
     qint64 AsInteger(int field) const;
+    // Throws when the value reads as no date.
     QDate AsDate(int field) const;
+    // As AsDate, but an invalid date when the value reads as none.
+    QDate TryDate(int field) const;
     // UTF-8 bytes of a text read, valid until the cursor moves.
     const char *Text(int field, int *length) const;
 
@@ -107,6 +117,35 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
     bool m_empty = true;
     bool m_eof = true;
+};
+
+// Closes a query when the scope that ran it ends, whichever way it ends, so
+// no read holds a lock on the file after the command that made it.
+class QueryCloser
+{
+public:
+    explicit QueryCloser(TSQLQuery &query) : m_query(query) {}
+    ~QueryCloser() { m_query.Close(); }
+    QueryCloser(const QueryCloser &) = delete;
+    QueryCloser &operator=(const QueryCloser &) = delete;
+
+private:
+    TSQLQuery &m_query;
+};
+
+// The columns an edit writes; a column left empty keeps the value stored in
+// the file, byte for byte. noidx and status are no part of an edit.
+struct AsetChanges
+{
+    std::optional<QString> useraset;
+    std::optional<QString> noaset;
+    std::optional<QDate> tglbeli;
+    std::optional<QString> namaaset;
+    std::optional<double> harga;
+    std::optional<QString> noserial;
+    std::optional<QString> keterangan;
+
+    bool isEmpty() const;
 };
 
 // The data module: one connection, one query through which every statement
@@ -128,8 +167,22 @@ public:
     void InsertAset(const AsetRecord &record);
     // Writes all nine columns of the row with record.noidx.
     void UpdateAset(const AsetRecord &record);
+    // Writes the given columns of the row with that key and nothing else;
+    // no changes write nothing. Throws when there is no such row.
+    void UpdateAset(qint64 noidx, const AsetChanges &changes);
+    // Marks the row deleted: status becomes "0", every other column stays as
+    // stored. Throws when there is no such row.
+    void DeleteAset(qint64 noidx);
     // The row with that key; throws when there is none.
     AsetRecord ReadAset(qint64 noidx);
+
+    // The key a new row gets: one above the largest key, 1 for an empty
+    // table. Throws when the largest key is already the largest integer.
+    qint64 NextNoIdx();
+    // Whether another row than the one with exceptNoIdx, deleted ones
+    // included, has that asset number (or serial number).
+    bool NoAsetTaken(const QString &noaset, qint64 exceptNoIdx);
+    bool NoSerialTaken(const QString &noserial, qint64 exceptNoIdx);
 
     // Organisation details, kept in a small table of their own; empty texts
     // when none were ever saved.

@@ -76,4 +76,45 @@ QDate parseTanggal(const QString &text)
     return date;
 }
 
+QDate tanggalAwal()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate tanggalAkhir()
+{
+    return QDate(9999, 12, 31);
+}
+
+bool dalamRentang(const QDate &date)
+{
+    return date.isValid() && date >= tanggalAwal() && date <= tanggalAkhir();
+}
+
+bool readTanggal(const QString &text, QDate *date)
+{
+    const QDate read = QLocale::system().toDate(text, shortDateFormat());
+    // Written back the same, or the parser was lenient (one-digit days,
+    // signed or short years) about a text the program would not write.
+    if (!dalamRentang(read) || tanggal(read) != text)
+        return false;
+    *date = read;
+    return true;
+}
+
+bool readHarga(const QString &text, double *value)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
+}
+
 } // namespace Formats

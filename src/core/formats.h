@@ -18,4 +18,15 @@ QString tanggal(const QDate &date);
 // Reads text written by tanggal(); throws std::runtime_error when it is no date.
 QDate parseTanggal(const QString &text);
 
+// The dates the program accepts from the user: 01/01/1900 to 31/12/9999.
+QDate tanggalAwal();
+QDate tanggalAkhir();
+bool dalamRentang(const QDate &date);
+// Reads a date text exactly as tanggal() writes it (four-digit year) and
+// within the accepted dates; false, with *date untouched, for anything else.
+bool readTanggal(const QString &text, QDate *date);
+// Reads a price text: digits only, as the digit key set types it. False, with
+// *value untouched, for anything else ("12abc", "nan", "inf", "-5", blanks).
+bool readHarga(const QString &text, double *value);
+
 } // namespace Formats

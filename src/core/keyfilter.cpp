@@ -4,6 +4,15 @@
 
 namespace KeyFilter {
 
+namespace {
+// C0 and C1 control codes and Delete: what Qt puts into the text of an
+// editing key or a Ctrl shortcut, never a character of the field.
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+} // namespace
+
 bool isDigitKey(QChar c)
 {
     const char16_t u = c.unicode();
@@ -21,15 +30,22 @@ Action classify(const QKeyEvent *event, bool (*accepted)(QChar))
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return Action::Enter;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return Action::Pass; // copy, paste, undo, select all
-    const QString text = event->text();
-    if (text.isEmpty())
-        return Action::Pass;
-    for (const QChar c : text)
-        if (!accepted(c))
+    // Judged by the characters, not the modifiers: AltGr arrives as Ctrl+Alt
+    // on Windows and still types one.
+    for (const QChar c : event->text())
+        if (!isControl(c) && !accepted(c))
             return Action::Discard;
     return Action::Pass;
+}
+
+QString keep(const QString &text, bool (*accepted)(QChar))
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!isControl(c) && accepted(c))
+            out += c;
+    return out;
 }
 
 } // namespace KeyFilter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 class QKeyEvent;
 
@@ -14,8 +15,13 @@ bool isDigitKey(QChar c);
 
 // What a key press in a filtered field does.
 enum class Action { Pass, Discard, Enter };
-// Keys that type no character (arrows, Delete, shortcuts such as paste)
-// pass; Enter is reported; a typed character passes when accepted.
+// Only characters are filtered: keys that type none, or only control codes
+// (Delete's U+007F, Backspace, arrows, Home/End, shortcuts such as paste),
+// always pass; Enter is reported; a typed character passes when accepted.
 Action classify(const QKeyEvent *event, bool (*accepted)(QChar));
+
+// The characters of text that accepted lets through, control codes left out:
+// what a paste or a drop of text puts into a filtered field.
+QString keep(const QString &text, bool (*accepted)(QChar));
 
 } // namespace KeyFilter

@@ -11,10 +11,27 @@
 #include "core/datamodule.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVariantList>
 
 #include <vector>
+
+// One key press and release as the platform delivers them, with the text
+// Qt gives the key on Linux (U+007F for Delete, U+0008 for Backspace).
+inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QString text;
+    if (key == Qt::Key_Delete)
+        text = QChar(0x7f);
+    else if (key == Qt::Key_Backspace)
+        text = QChar(0x08);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
 
 // Records every message box instead of showing it; questions are answered
 // with `yes`, input boxes with `inputText` (or cancelled when `yes` is false).
@@ -57,6 +74,8 @@ public:
         dmAset = new TdmAset;
         dmAset->DBCon.BusyTimeoutMs = 200;
         FormAset = new TFormAset(FormMain);
+        FormAset->setGrid(FormMain);
+        FormAset->setReload([](const QString &key) { FormMain->Baca_Aset(key); });
         FormCetBar = new TFormCetBar(FormMain);
         FormCetBar->setGrid(FormMain);
         FormMain->FormShow();

@@ -1,7 +1,11 @@
 #include "fixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -143,6 +147,11 @@ private slots:
         QVERIFY(FormAset->isVisible());
         QVERIFY(ProgramUnderTest::rows().isEmpty());
         QCOMPARE(field("edNoAset")->text(), values[0]);
+        // The focus waits in the field to fill.
+        int empty = 0;
+        while (!values[empty].isEmpty())
+            ++empty;
+        QCOMPARE(FormAset->focusWidget(), field(names[empty]));
     }
 
     void duplicates_data()
@@ -197,10 +206,12 @@ private slots:
             QCOMPARE(field("ednoidx")->text(), QString::number(i));
             fillNew(QStringLiteral("N-%1").arg(i), QStringLiteral("S-%1").arg(i));
             field("edHarga")->setText(QStringLiteral("1500000"));
+            field("edKeterangan")->setFocus();
             FormAset->bbtnSimpanClick();
             QCOMPARE(FormMain->RowCount(), i + 1);
             QCOMPARE(FormMain->Cells(0, FormMain->Row()), QString::number(i));
             QVERIFY(FormAset->isVisible());
+            QCOMPARE(FormAset->focusWidget(), field("edNoAset")); // ready for the next
         }
         QVERIFY(dialogs->requests.empty());
         QCOMPARE(
@@ -299,6 +310,367 @@ private slots:
         field("edTglBeli")->setText(QStringLiteral("02/03/2021"));
         FormAset->edTglBeliDblClick();
         QCOMPARE(field("edTglBeli")->text(), QStringLiteral("02/03/2021"));
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before"); // all selected when the paste comes
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("grouped price") << "edHarga"
+                                       << ""
+                                       << "12.500.000"
+                                       << "12500000";
+        QTest::newRow("price over a selection") << "edHarga"
+                                                << "75"
+                                                << "Rp 1.250"
+                                                << "1250";
+        QTest::newRow("price keeping nothing changes nothing") << "edHarga"
+                                                               << "75"
+                                                               << "abc"
+                                                               << "75";
+        QTest::newRow("slash in a name") << "edNamaBarang"
+                                         << ""
+                                         << "Ruang/1"
+                                         << "Ruang1";
+        QTest::newRow("asset number") << "edNoAset"
+                                      << "7"
+                                      << "INV/2024.01"
+                                      << "INV202401";
+        QTest::newRow("user with quotes") << "edUser"
+                                          << ""
+                                          << "D'Artagnan"
+                                          << "DArtagnan";
+        QTest::newRow("serial across lines") << "edNoSerial"
+                                             << ""
+                                             << "SN-1\nSN-2"
+                                             << "SN-1SN-2";
+        QTest::newRow("remarks keep text-set punctuation") << "edKeterangan"
+                                                           << ""
+                                                           << "Lantai 2, (ruang 3)."
+                                                           << "Lantai 2 (ruang 3)";
+    }
+    void paste()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        start();
+        openNew();
+        QLineEdit *target = field(name.toLatin1().constData());
+        target->setText(before);
+        target->selectAll();
+        target->setFocus();
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(target->text(), after);
+        if (before == after) // nothing was inserted, not even over the selection
+            QCOMPARE(target->selectedText(), before);
+    }
+
+    void pasteFromTheContextMenu()
+    {
+        start();
+        openNew();
+        QLineEdit *harga = field("edHarga");
+        harga->setText(QStringLiteral("9"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.250,00"));
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString();
+            for (QAction *action : menu->actions())
+                if (!pasteKeys.isEmpty() && action->text().endsWith(u'\t' + pasteKeys))
+                    action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                harga->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(harga, &event);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(harga->text(), QStringLiteral("9125000"));
+        // The same holds for any other way in, a drop for one.
+        harga->insert(QStringLiteral("x1y"));
+        QCOMPARE(harga->text(), QStringLiteral("91250001"));
+        QCOMPARE(harga->cursorPosition(), 8);
+    }
+
+    void pastedValuesAreSaved()
+    {
+        start();
+        openNew();
+        fillNew(QStringLiteral("B-1"), QStringLiteral("S-1"));
+        QLineEdit *nama = field("edNamaBarang");
+        nama->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ruang/1"));
+        QTest::keyClick(nama, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("12.500.000"));
+        QTest::keyClick(field("edHarga"), Qt::Key_V, Qt::ControlModifier);
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QCOMPARE(ProgramUnderTest::rows(), QStringList{"1 B-1 Ruang1 12500000 1"});
+    }
+
+    void wrongPriceOrDateRefused_data()
+    {
+        QTest::addColumn<QString>("harga");
+        QTest::addColumn<QString>("tanggal"); // empty: picked in the calendar
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString price = QStringLiteral("Harga harus berupa angka");
+        const QString date = QStringLiteral("Tanggal pembelian tidak valid");
+        QTest::newRow("digits then letters") << "12abc"
+                                             << "" << price << "edHarga";
+        QTest::newRow("nan") << "nan"
+                             << "" << price << "edHarga";
+        QTest::newRow("inf") << "inf"
+                             << "" << price << "edHarga";
+        QTest::newRow("grouped") << "12.500.000"
+                                 << "" << price << "edHarga";
+        QTest::newRow("beyond any double") << QString(400, u'9') << "" << price << "edHarga";
+        QTest::newRow("year of the inline editor") << "5"
+                                                   << "25/11/-4714" << date << "edTglBeli";
+        QTest::newRow("its day and month") << "5"
+                                           << "00/-2147483648/2026" << date << "edTglBeli";
+        QTest::newRow("before 1900") << "5"
+                                     << "31/12/1899" << date << "edTglBeli";
+        QTest::newRow("after 9999") << "5"
+                                    << "01/01/10000" << date << "edTglBeli";
+        QTest::newRow("no such day") << "5"
+                                     << "31/02/2020" << date << "edTglBeli";
+        QTest::newRow("two-digit year") << "5"
+                                        << "01/01/19" << date << "edTglBeli";
+    }
+    void wrongPriceOrDateRefused()
+    {
+        QFETCH(QString, harga);
+        QFETCH(QString, tanggal);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        fillTable();
+        start();
+        openNew();
+        fillNew(QStringLiteral("B-1"), QStringLiteral("S-9"));
+        if (!tanggal.isEmpty())
+            field("edTglBeli")->setText(tanggal);
+        field("edHarga")->setText(harga);
+        const QString shownDate = field("edTglBeli")->text();
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->texts(), QStringList{message});
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Warning);
+        QCOMPARE(FormAset->focusWidget(), field(focus.toLatin1().constData()));
+        QCOMPARE(ProgramUnderTest::rows().size(), 3);
+        QVERIFY(FormAset->isVisible());
+        QCOMPARE(field("edHarga")->text(), harga);
+        QCOMPARE(field("edTglBeli")->text(), shownDate);
+        QCOMPARE(field("edNoAset")->text(), QStringLiteral("B-1"));
+
+        // Put right, the same dialog saves.
+        field("edHarga")->setText(QStringLiteral("5"));
+        FormAset->edTglBeliDblClick();
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(ProgramUnderTest::rows().value(3), QStringLiteral("4 B-1 Rak 5 1"));
+    }
+
+    void calendarHandsBackOnlyDatesInRange_data()
+    {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("field"); // empty: nothing handed back
+        QTest::newRow("first day") << QDate(1900, 1, 1) << "01/01/1900";
+        QTest::newRow("last day") << QDate(9999, 12, 31) << "31/12/9999";
+        QTest::newRow("the day before") << QDate(1899, 12, 31) << "";
+        QTest::newRow("the day after") << QDate(10000, 1, 1) << "";
+        QTest::newRow("before the common era") << QDate(-4714, 11, 25) << "";
+        QTest::newRow("no date") << QDate() << "";
+    }
+    void calendarHandsBackOnlyDatesInRange()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QString, field);
+        start();
+        openNew();
+        CalendarDialog::setResponder([picked](QDate *date) {
+            *date = picked;
+            return true;
+        });
+        const QDate start = FormAset->CalendarDialog1.Date;
+        FormAset->edTglBeliDblClick();
+        QCOMPARE(this->field("edTglBeli")->text(), field);
+        QCOMPARE(FormAset->CalendarDialog1.Date, field.isEmpty() ? start : picked);
+    }
+
+    void typedDigitsInTheCalendarPickNothing()
+    {
+        start();
+        openNew();
+        CalendarDialog::setResponder({});
+        FormAset->CalendarDialog1.Date = QDate(2026, 6, 1);
+        bool editorOff = false;
+        QDate first, last;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *calendar = dialog->findChild<QCalendarWidget *>();
+            editorOff = !calendar->isDateEditEnabled();
+            first = calendar->minimumDate();
+            last = calendar->maximumDate();
+            QWidget *days = calendar->findChild<QTableView *>();
+            days->setFocus();
+            QTest::keyClicks(days, QStringLiteral("1506"));
+            QTest::keyClick(days, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->accept();
+        });
+        FormAset->edTglBeliDblClick();
+        QVERIFY(editorOff);
+        QCOMPARE(first, QDate(1900, 1, 1));
+        QCOMPARE(last, QDate(9999, 12, 31));
+        QCOMPARE(field("edTglBeli")->text(), QStringLiteral("01/06/2026"));
+    }
+
+    void editWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("nulls");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("untouched: fractional price, ISO date, no UTF-8, 1 MB remark")
+            << false << "" << QStringList{};
+        QTest::newRow("untouched: NULL date, price and remark") << true << "" << QStringList{};
+        QTest::newRow("a field typed back as it was") << false << "retyped" << QStringList{};
+        QTest::newRow("price changed") << false << "price" << QStringList{"harga"};
+        QTest::newRow("price changed beside NULLs") << true << "price" << QStringList{"harga"};
+        QTest::newRow("date picked") << true << "date" << QStringList{"tglbeli"};
+        QTest::newRow("remark of 1 MB grows by a letter")
+            << false << "remark" << QStringList{"keterangan"};
+        QTest::newRow("name changed") << false << "name" << QStringList{"namaaset"};
+    }
+    void editWritesOnlyWhatChanged()
+    {
+        QFETCH(bool, nulls);
+        QFETCH(QString, change);
+        QFETCH(QStringList, changed);
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addForeignRow(raw, 1, "A-1", nulls);
+        }
+        const QStringList before = storedBytes(1);
+        start();
+        openEdit(1);
+        if (change == QLatin1String("retyped")) {
+            const QString user = field("edUser")->text();
+            field("edUser")->setText(QStringLiteral("Eko"));
+            field("edUser")->setText(user);
+        } else if (change == QLatin1String("price")) {
+            field("edHarga")->setText(QStringLiteral("2000"));
+        } else if (change == QLatin1String("date")) {
+            FormAset->edTglBeliDblClick();
+        } else if (change == QLatin1String("remark")) {
+            QLineEdit *ket = field("edKeterangan");
+            QCOMPARE(ket->text().size(), 1 << 20);
+            ket->end(false);
+            QTest::keyClick(ket, Qt::Key_X);
+        } else if (change == QLatin1String("name")) {
+            field("edNamaBarang")->setText(QStringLiteral("Kursi lipat"));
+        }
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QVERIFY(!FormAset->isVisible());
+        const QStringList after = storedBytes(1);
+        QCOMPARE(changedColumns(before, after), changed);
+        if (change == QLatin1String("price")) // a real 2000.0, written as a number
+            QCOMPARE(after[5], QStringLiteral("harga real 323030302E30"));
+        if (change == QLatin1String("remark")) {
+            auto raw = openRaw();
+            SQLite::Statement st(raw, "select length(keterangan) from aset");
+            QVERIFY(st.executeStep());
+            QCOMPARE(st.getColumn(0).getInt64(), (1 << 20) + 1);
+        }
+    }
+
+    void unreadableDateIsPickedAgain()
+    {
+        fillTable();
+        openRaw().exec("update aset set tglbeli = 'kemarin' where noidx = 2");
+        const QStringList before = storedBytes(2);
+        start();
+        QCOMPARE(dialogs->requests.size(), size_t(1)); // the load's warning
+        openEdit(2);
+        QCOMPARE(field("edTglBeli")->text(), QString());
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->lastText(), QStringLiteral("Silahkan isi tanggal pebelian"));
+        QCOMPARE(FormAset->focusWidget(), field("edTglBeli"));
+        QCOMPARE(storedBytes(2), before);
+        FormAset->edTglBeliDblClick();
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->requests.size(), size_t(2));
+        QCOMPARE(changedColumns(before, storedBytes(2)), QStringList{"tglbeli"});
+        QCOMPARE(FormMain->Cells(4, 2), QStringLiteral("01/01/2019"));
+    }
+
+    void noKeyAfterTheLargestInteger()
+    {
+        fillTable();
+        openRaw().exec("update aset set noidx = 9223372036854775807 where noidx = 3");
+        start();
+        openNew();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("9223372036854775807")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(field("ednoidx")->text(), QString()); // no negative key proposed
+        fillNew(QStringLiteral("B-1"), QStringLiteral("S-9"));
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->requests.size(), size_t(2));
+        QVERIFY(dialogs->lastText().contains(QStringLiteral("9223372036854775807")));
+        QCOMPARE(ProgramUnderTest::rows().size(), 3);
+    }
+
+    void editingKeys_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QList<int>>("keys"); // key | modifiers
+        QTest::addColumn<QString>("text");
+        const int undo = int(Qt::ControlModifier) | Qt::Key_Z;
+        QTest::newRow("Delete in a name") << "edNamaBarang"
+                                          << "Meja" << 0 << QList<int>{Qt::Key_Delete} << "eja";
+        QTest::newRow("Delete in the price") << "edHarga"
+                                             << "1250" << 1 << QList<int>{Qt::Key_Delete} << "150";
+        QTest::newRow("arrows then Delete")
+            << "edKeterangan"
+            << "Meja" << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete}
+            << "Mja";
+        QTest::newRow("End then Backspace in the price")
+            << "edHarga"
+            << "1250" << 0 << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "125";
+        QTest::newRow("Home then Delete")
+            << "edNoSerial"
+            << "Meja" << 4 << QList<int>{Qt::Key_Home, Qt::Key_Delete} << "eja";
+        QTest::newRow("undo brings back a stored character outside the key set")
+            << "edNamaBarang"
+            << "Ruang/1" << 5 << QList<int>{Qt::Key_Delete, undo} << "Ruang/1";
+    }
+    void editingKeys()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, text);
+        this->start();
+        openNew();
+        QLineEdit *target = field(name.toLatin1().constData());
+        target->setText(start);
+        target->setCursorPosition(cursor);
+        for (int key : keys)
+            pressKey(target, key & ~Qt::KeyboardModifierMask,
+                     Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        QCOMPARE(target->text(), text);
     }
 
     void commandsOpenTheDialog()

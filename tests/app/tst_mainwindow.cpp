@@ -196,18 +196,83 @@ private slots:
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("2.800.000"));
     }
 
-    void unreadableRowStopsLoad()
+    void unreadableDateKeepsTheLoadGoing_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("words written by another tool")
+            << QVariant(QStringLiteral("kemarin")) << "kemarin";
+        QTest::newRow("a number beyond year 9999") << QVariant(1e300) << "1.0e+300";
+    }
+    void unreadableDateKeepsTheLoadGoing()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1000, "S1", "", "1");
+            addRow(raw, 2, "Ani", "INV-2", stored, "Meja", 2000, "S2", "", "1");
+            addRow(raw, 3, "Citra", "INV-3", 2458484.5, "Lemari", 3000, "S3", "", "1");
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            dm.SaveOrganisasi({QStringLiteral("PT Maju"), QStringLiteral("Jl. A"), {}});
+        }
+        start();
+        // Every row, the stored text in the date cell, totals and caption.
+        QCOMPARE(FormMain->RowCount(), 4);
+        QCOMPARE(row(2).mid(3, 3), (QStringList{"INV-2", shown, "Meja"}));
+        QCOMPARE(row(3)[3], QStringLiteral("INV-3"));
+        QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("3 aset"));
+        QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("6.000"));
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT - PT Maju Jl. A"));
+        QCOMPARE(FormMain->Row(), 1);
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Warning);
+        QVERIFY2(dialogs->lastText().startsWith(
+                     QStringLiteral("Tanggal pembelian aset INV-2 tidak dapat dibaca: \"") + shown),
+                 qPrintable(dialogs->lastText()));
+        // No read is left open: another program writes at once.
+        {
+            auto other = openRaw(); // busy timeout 0: a held lock fails at once
+            other.exec("update aset set harga = 4000 where noidx = 3");
+        }
+        // Later loads list it again without asking twice; a new one is named.
+        action("MenuUrutTglPembelian")->trigger();
+        QCOMPARE(FormMain->RowCount(), 4);
+        QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("7.000"));
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QVERIFY(FormMain->Row() >= 1);
+        openRaw().exec("update aset set tglbeli = 'lusa' where noidx = 1");
+        action("MenuCari")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(2));
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("INV-1")) &&
+                     dialogs->lastText().contains(QStringLiteral("INV-2")) &&
+                     dialogs->lastText().contains(QStringLiteral("\"lusa\"")),
+                 qPrintable(dialogs->lastText()));
+    }
+
+    void failedOpenIsTriedAgain()
     {
         fillExample();
-        auto raw = openRaw();
-        addRow(raw, 5, "Eko", "INV-5", QStringLiteral("bukan tanggal"), "Kipas", 1, "S5", "", "1");
-        start();
-        QCOMPARE(dialogs->requests.size(), size_t(1));
-        QVERIFY(dialogs->lastText().contains(QStringLiteral("bukan tanggal")));
-        // Rows before the bad one stay; the caption step did not run.
+        auto other = openRaw();
+        other.exec("begin exclusive");
+        dmAset = new TdmAset;
+        dmAset->DBCon.BusyTimeoutMs = 0;
+        FormMain = new TFormMain;
+        FormMain->show();
+        QTRY_VERIFY(!dialogs->requests.empty());
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("locked")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(FormMain->RowCount(), 1);
+        other.exec("rollback");
+        // The next command opens the file instead of saying it is not open.
+        action("MenuCari")->trigger();
+        QCOMPARE(dialogs->texts().size(), 1);
         QCOMPARE(FormMain->RowCount(), 3);
-        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT"));
-        QCOMPARE(FormMain->StatusPanel(1), QString());
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT -  "));
     }
 
     void foreignFileShowsErrorAndStaysUntouched()

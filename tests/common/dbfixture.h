@@ -7,8 +7,12 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <QStringList>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+
+#include <string>
 
 // A temporary working folder that holds dataast.sdb, made current for the
 // test's lifetime.
@@ -61,4 +65,62 @@ inline void addRow(SQLite::Database &db, qint64 noidx, const char *user, const c
     st.bind(8, ket);
     st.bind(9, status);
     st.exec();
+}
+
+// A row whose values the program would never write itself: user and item
+// name in bytes that are no UTF-8, and either a date stored as ISO text
+// with a time, a fractional price and a remark of 1 MB, or (nulls) NULL in
+// those three columns.
+inline void addForeignRow(SQLite::Database &db, qint64 noidx, const char *noaset,
+                          bool nulls = false)
+{
+    SQLite::Statement st(db, "insert into aset values (?, ?, ?, ?, ?, ?, ?, ?, '1')");
+    st.bind(1, static_cast<int64_t>(noidx));
+    st.bind(2, std::string("Budi \xff"));
+    st.bind(3, noaset);
+    st.bind(5, std::string("Kursi \xff\xfe lipat"));
+    st.bind(7, "S-" + std::to_string(noidx));
+    if (nulls) {
+        st.bind(4);
+        st.bind(6);
+        st.bind(8);
+    } else {
+        st.bind(4, "2020-05-17 10:00:00");
+        st.bind(6, 1234.56);
+        st.bind(8, std::string(1 << 20, 'r'));
+    }
+    st.exec();
+}
+
+// typeof and hex of each of the nine columns of one row, as
+// "column type hex", in the table's column order.
+inline QStringList storedBytes(qint64 noidx)
+{
+    static const char *const columns[] = {"noidx", "useraset", "noaset",     "tglbeli", "namaaset",
+                                          "harga", "noserial", "keterangan", "status"};
+    auto raw = openRaw();
+    QStringList out;
+    for (const char *column : columns) {
+        SQLite::Statement st(raw, std::string("select typeof(") + column + "), hex(" + column +
+                                      ") from aset where noidx = ?");
+        st.bind(1, static_cast<int64_t>(noidx));
+        if (!st.executeStep())
+            return {};
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(QLatin1String(column), QString::fromStdString(st.getColumn(0).getString()),
+                        QString::fromStdString(st.getColumn(1).getString()));
+    }
+    return out;
+}
+
+// The entries of two storedBytes() lists that differ, by column name.
+inline QStringList changedColumns(const QStringList &before, const QStringList &after)
+{
+    QStringList out;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] != after[i])
+            out << before[i].section(u' ', 0, 0);
+    if (before.size() != after.size())
+        out << QStringLiteral("(row)");
+    return out;
 }

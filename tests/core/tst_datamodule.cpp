@@ -121,6 +121,183 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.ReadAset(1));
     }
 
+    void unreadableDateForms_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("words") << QVariant(QStringLiteral("kemarin"));
+        QTest::newRow("a date in another form") << QVariant(QStringLiteral("17/05/2020"));
+        QTest::newRow("no such day") << QVariant(QStringLiteral("2020-02-31"));
+        QTest::newRow("number beyond year 9999") << QVariant(1e300);
+        QTest::newRow("number before year 1") << QVariant(-1e300);
+    }
+    void unreadableDateForms()
+    {
+        QFETCH(QVariant, stored);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "u", "n", stored, "x", 1, "s", "", "1");
+        }
+        TdmAset dm;
+        open(dm);
+        dm.OpenQuery(dm.quAset, QStringLiteral("select tglbeli from aset"));
+        QVERIFY(!dm.quAset.TryDate(0).isValid());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.quAset.AsDate(0));
+        dm.quAset.Close();
+        // A read that fails on the date leaves no lock behind.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.ReadAset(1));
+        QVERIFY(!dm.quAset.Active());
+        auto other = openRaw(); // waits for no lock
+        other.exec("update aset set harga = 2");
+    }
+
+    void writesTouchOnlyTheirColumns_data()
+    {
+        QTest::addColumn<bool>("nulls");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("delete changes the status alone")
+            << false << "delete" << QStringList{"status"};
+        QTest::newRow("delete keeps the NULLs") << true << "delete" << QStringList{"status"};
+        QTest::newRow("edit of the name") << false << "name" << QStringList{"namaaset"};
+        QTest::newRow("edit of date and price")
+            << false << "date and price" << QStringList{"tglbeli", "harga"};
+        QTest::newRow("edit of the name keeps the NULLs")
+            << true << "name" << QStringList{"namaaset"};
+        QTest::newRow("edit that changes nothing") << false << "nothing" << QStringList{};
+    }
+    void writesTouchOnlyTheirColumns()
+    {
+        QFETCH(bool, nulls);
+        QFETCH(QString, write);
+        QFETCH(QStringList, changed);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addForeignRow(raw, 1, "A-1", nulls);
+        }
+        const QStringList before = storedBytes(1);
+        TdmAset dm;
+        open(dm);
+        AsetChanges changes;
+        if (write == QLatin1String("delete")) {
+            dm.DeleteAset(1);
+        } else {
+            if (write == QLatin1String("name"))
+                changes.namaaset = QStringLiteral("Kursi");
+            if (write == QLatin1String("date and price")) {
+                changes.tglbeli = QDate(2019, 1, 1);
+                changes.harga = 5;
+            }
+            dm.UpdateAset(1, changes);
+        }
+        const QStringList after = storedBytes(1);
+        QCOMPARE(changedColumns(before, after), changed);
+        if (write == QLatin1String("delete"))
+            QCOMPARE(after[8], QStringLiteral("status text 30"));
+        if (write == QLatin1String("date and price"))
+            QCOMPARE(dm.ReadAset(1).tglbeli, QDate(2019, 1, 1));
+    }
+
+    void writesOfAMissingRowFail()
+    {
+        WorkFolder work;
+        TdmAset dm;
+        open(dm);
+        AsetChanges changes;
+        changes.namaaset = QStringLiteral("x");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.UpdateAset(5, changes));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.DeleteAset(5));
+    }
+
+    void nextKey_data()
+    {
+        QTest::addColumn<qint64>("largest"); // 0: empty table
+        QTest::addColumn<qint64>("next");    // 0: refused
+        QTest::newRow("empty table") << qint64(0) << qint64(1);
+        QTest::newRow("after the largest key") << qint64(41) << qint64(42);
+        QTest::newRow("the last key there is")
+            << qint64(9223372036854775806) << qint64(9223372036854775807);
+        QTest::newRow("no key after the largest integer")
+            << qint64(9223372036854775807) << qint64(0);
+    }
+    void nextKey()
+    {
+        QFETCH(qint64, largest);
+        QFETCH(qint64, next);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            if (largest != 0)
+                addRow(raw, largest, "u", "n", 2458484.5, "x", 1, "s", "", "1");
+        }
+        TdmAset dm;
+        open(dm);
+        if (next != 0) {
+            QCOMPARE(dm.NextNoIdx(), next);
+        } else {
+            try {
+                dm.NextNoIdx();
+                QFAIL("a key past the largest integer was proposed");
+            } catch (const std::runtime_error &e) {
+                const QString message = QString::fromUtf8(e.what());
+                QVERIFY2(message.contains(QStringLiteral("9223372036854775807")) &&
+                             message.contains(QStringLiteral("tidak dapat ditambahkan")),
+                         qPrintable(message));
+            }
+        }
+        QVERIFY(!dm.quAset.Active());
+    }
+
+    void takenNumbers()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "u", "A-1", 2458484.5, "x", 1, "S-1", "", "1");
+            addRow(raw, 2, "u", "A-2", 2458484.5, "x", 1, "S-2", "", "0");
+        }
+        TdmAset dm;
+        open(dm);
+        QVERIFY(dm.NoAsetTaken(QStringLiteral("A-2"), 1));  // deleted ones count
+        QVERIFY(!dm.NoAsetTaken(QStringLiteral("A-2"), 2)); // its own row does not
+        QVERIFY(!dm.NoAsetTaken(QStringLiteral("a-2"), 1));
+        QVERIFY(dm.NoSerialTaken(QStringLiteral("S-1"), 3));
+        QVERIFY(!dm.NoSerialTaken(QStringLiteral("S-1"), 1));
+        QVERIFY(!dm.quAset.Active());
+    }
+
+    void reopensAfterFailedOpen()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+        }
+        TdmAset dm;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.DBCon.db()); // never opened
+        dm.DBCon.BusyTimeoutMs = 0;
+        auto other = openRaw();
+        other.exec("begin exclusive");
+        const QString failed = openError(dm);
+        QVERIFY2(failed.contains(QStringLiteral("locked")), qPrintable(failed));
+        // Still locked: the next statement tries again and says why it failed.
+        try {
+            dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) from aset"));
+            QFAIL("opened a locked file");
+        } catch (const std::exception &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("locked")), e.what());
+        }
+        other.exec("rollback");
+        dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) as n from aset"));
+        QCOMPARE(dm.quAset.AsInteger("n"), 0);
+        QVERIFY(dm.DBCon.Connected());
+    }
+
     void writesStoreTheValueForms()
     {
         WorkFolder work;

@@ -63,6 +63,62 @@ private slots:
         QCOMPARE(Formats::parseTanggal(text), date);
     }
 
+    void readHarga_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("value");
+        QTest::newRow("digits") << "12500000" << true << 12500000.0;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("beyond 64-bit integers") << "99999999999999999999" << true << 1e20;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("digits then letters") << "12abc" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("exponent") << "1e5" << false << 0.0;
+        QTest::newRow("grouped") << "12.500" << false << 0.0;
+        QTest::newRow("negative") << "-5" << false << 0.0;
+        QTest::newRow("blanks around") << " 12 " << false << 0.0;
+        QTest::newRow("full-width digits") << "\uff11\uff12" << false << 0.0;
+        QTest::newRow("too large for a double") << QString(400, u'9') << false << 0.0;
+    }
+    void readHarga()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(double, value);
+        double out = -1;
+        QCOMPARE(Formats::readHarga(text, &out), read);
+        QCOMPARE(out, read ? value : -1.0);
+    }
+
+    void readTanggal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date"); // invalid: refused
+        QTest::newRow("a date") << "01/01/2019" << QDate(2019, 1, 1);
+        QTest::newRow("first accepted day") << "01/01/1900" << QDate(1900, 1, 1);
+        QTest::newRow("last accepted day") << "31/12/9999" << QDate(9999, 12, 31);
+        QTest::newRow("the day before") << "31/12/1899" << QDate();
+        QTest::newRow("the empty date of the database") << "30/12/1899" << QDate();
+        QTest::newRow("negative year") << "25/11/-4714" << QDate();
+        QTest::newRow("garbage of the inline editor") << "00/-2147483648/2026" << QDate();
+        QTest::newRow("five-digit year") << "15/06/10000" << QDate();
+        QTest::newRow("no such day") << "31/02/2020" << QDate();
+        QTest::newRow("two-digit year") << "01/01/19" << QDate();
+        QTest::newRow("one-digit day and month") << "1/1/2019" << QDate();
+        QTest::newRow("words") << "kemarin" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void readTanggal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QDate out(1, 2, 3);
+        QCOMPARE(Formats::readTanggal(text, &out), date.isValid());
+        QCOMPARE(out, date.isValid() ? date : QDate(1, 2, 3));
+    }
+
     void badDateThrows()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, Formats::parseTanggal(QStringLiteral("")));
