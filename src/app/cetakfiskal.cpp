@@ -1,20 +1,22 @@
 #include "cetakfiskal.h"
 
 #include "core/fiskalstore.h"
-#include "core/formats.h"
 #include "dialogs.h"
 #include "report/preview/previewviewer.h"
+
+#include <QLocale>
 
 #include <stdexcept>
 
 const QList<ReportFeed::FieldDef> &fiskalFeedFields()
 {
+    // Wide enough that a cell never needs the byte count of a cut.
     static const QList<ReportFeed::FieldDef> fields = {
-        {QStringLiteral("nourut"), 6},     {QStringLiteral("namabarang"), 100},
-        {QStringLiteral("noaset"), 25},    {QStringLiteral("perolehan"), 7},
-        {QStringLiteral("harga"), 25},     {QStringLiteral("metode"), 20},
-        {QStringLiteral("nilaiawal"), 25}, {QStringLiteral("penyusutan"), 25},
-        {QStringLiteral("nilaiakhir"), 25}};
+        {QStringLiteral("nourut"), 18},    {QStringLiteral("namabarang"), 120},
+        {QStringLiteral("noaset"), 75},    {QStringLiteral("perolehan"), 21},
+        {QStringLiteral("harga"), 75},     {QStringLiteral("metode"), 60},
+        {QStringLiteral("nilaiawal"), 75}, {QStringLiteral("penyusutan"), 75},
+        {QStringLiteral("nilaiakhir"), 75}};
     return fields;
 }
 
@@ -30,10 +32,40 @@ QString fiskalReportTitle(int tahun)
 
 namespace {
 
-QString uang(const std::optional<qint64> &v)
+// "#,##0" as Formats::nilai writes it, with the locale looked up once: the
+// list of a large register formats some three hundred thousand amounts.
+class Uang
 {
-    return v ? Formats::nilai(double(*v)) : QString();
-}
+public:
+    Uang() : m_sep(QLocale::system().groupSeparator()), m_minus(QLocale::system().negativeSign()) {}
+    QString operator()(const std::optional<qint64> &v) const
+    {
+        if (!v)
+            return QString();
+        const qint64 value = *v;
+        char digits[24];
+        int n = 0;
+        quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            digits[n++] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        QString out;
+        out.reserve(n + n / 3 * m_sep.size() + m_minus.size());
+        if (value < 0)
+            out += m_minus;
+        for (int i = n - 1; i >= 0; --i) {
+            out += QLatin1Char(digits[i]);
+            if (i > 0 && i % 3 == 0)
+                out += m_sep;
+        }
+        return out;
+    }
+
+private:
+    QString m_sep;
+    QString m_minus;
+};
 
 void setMemo(Report &report, const QString &name, const QString &text)
 {
@@ -55,6 +87,7 @@ void fillFiskalFeed(ReportFeed &feed, const std::vector<Fiskal::BarisDaftar> &ro
     QList<ReportFeed::Field> f;
     for (const ReportFeed::FieldDef &def : fiskalFeedFields())
         f.append(feed.FieldByName(def.name));
+    const Uang uang;
     for (const Fiskal::BarisDaftar &r : rows) {
         feed.Append();
         if (r.nomor > 0)

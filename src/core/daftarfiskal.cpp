@@ -98,9 +98,20 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
 
 namespace {
 
+// "MM/yyyy"; written out by hand, as the list of a large register has one
+// per row and QDate::toString parses its format at every call.
 QString bulanTahun(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    const int m = d.month(), y = d.year();
+    if (y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("MM/yyyy"));
+    const QChar c[7] = {
+        QChar(u'0' + m / 10),   QChar(u'0' + m % 10),       QChar(u'/'),
+        QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10),
+        QChar(u'0' + y % 10)};
+    return QString(c, 7);
 }
 
 BarisDaftar judul(BarisDaftar::Jenis jenis, const QString &uraian)

@@ -1,8 +1,6 @@
 #include "fiskal.h"
 
 #include <cmath>
-#include <limits>
-#include <numeric>
 #include <stdexcept>
 
 namespace Fiskal {
@@ -20,8 +18,8 @@ const std::array<Aturan, 7> kAturan = {{
 }};
 
 // Rates are hundredths of a percent of a twelve-month year.
-constexpr qint64 kPenyebutTarif = 10000 * 12;
-// Far above any real asset, far below where cost x rate x months overflows.
+constexpr qint64 kPenyebut = 10000 * 12;
+// Far above any real asset; the arithmetic below holds for any 64-bit value.
 constexpr double kHargaMaks = 1e15;
 
 [[noreturn]] void tolak(const QString &text)
@@ -29,30 +27,17 @@ constexpr double kHargaMaks = 1e15;
     throw std::invalid_argument(text.toStdString());
 }
 
-// A reduced fraction, so that value x num stays far inside 64 bits.
-struct Pecahan
-{
-    qint64 num = 0;
-    qint64 den = 1;
-};
-
-Pecahan pecahan(qint64 num, qint64 den)
-{
-    const qint64 g = std::gcd(num, den);
-    return g ? Pecahan{num / g, den / g} : Pecahan{0, 1};
-}
-
-// value x f, rounded to whole rupiah with halves away from zero.
-qint64 kali(qint64 value, const Pecahan &f)
+// value x num / 120,000, rounded to whole rupiah with halves away from zero.
+// Split at the denominator so nothing overflows (num is at most 60,000) and
+// every division is by a constant, which the compiler turns into multiplies.
+qint64 kali(qint64 value, qint64 num)
 {
     const bool negatif = value < 0;
     const qint64 a = negatif ? -value : value;
-    if (f.num != 0 && a > std::numeric_limits<qint64>::max() / f.num)
-        tolak(QStringLiteral("Nilai %1 terlalu besar untuk dihitung").arg(value));
-    const qint64 p = a * f.num;
-    qint64 q = p / f.den;
-    const qint64 r = p % f.den;
-    if (r >= f.den - r)
+    const qint64 t = (a % kPenyebut) * num;
+    qint64 q = (a / kPenyebut) * num + t / kPenyebut;
+    const qint64 r = t % kPenyebut;
+    if (r >= kPenyebut - r)
         ++q;
     return negatif ? -q : q;
 }
@@ -71,11 +56,13 @@ public:
         : m_harga(harga), m_sisa(harga), m_tahun(p.tahunMulai), m_tahunMulai(p.tahunMulai),
           m_akhir(tahunAkhir(p)), m_saldoMenurun(p.metode == Metode::SaldoMenurun)
     {
+        if (besaran(harga) > qint64(kHargaMaks))
+            tolak(QStringLiteral("Harga %1 di luar batas perhitungan fiskal").arg(harga));
         const Aturan &a = aturan(p.kelompok);
-        const int tarif = m_saldoMenurun ? a.tarifSaldoMenurun : a.tarifGarisLurus;
+        const qint64 tarif = m_saldoMenurun ? a.tarifSaldoMenurun : a.tarifGarisLurus;
         // The start month counts whole: 13 - start month months in year one.
-        m_pertama = pecahan(qint64(tarif) * (13 - p.bulanMulai), kPenyebutTarif);
-        m_penuh = pecahan(qint64(tarif) * 12, kPenyebutTarif);
+        m_pertama = tarif * (13 - p.bulanMulai);
+        m_penuh = tarif * 12;
     }
 
     int tahun() const { return m_tahun; }
@@ -106,8 +93,8 @@ private:
     int m_tahunMulai;
     int m_akhir;
     bool m_saldoMenurun;
-    Pecahan m_pertama;
-    Pecahan m_penuh;
+    qint64 m_pertama;
+    qint64 m_penuh;
 };
 
 } // namespace
@@ -119,10 +106,10 @@ const std::array<Aturan, 7> &daftarAturan()
 
 const Aturan &aturan(Kelompok kelompok)
 {
-    for (const Aturan &a : kAturan)
-        if (a.kelompok == kelompok)
-            return a;
-    tolak(QStringLiteral("Kelompok aset tidak dikenal"));
+    const size_t i = size_t(kelompok);
+    if (i >= kAturan.size())
+        tolak(QStringLiteral("Kelompok aset tidak dikenal"));
+    return kAturan[i]; // the table is in the enum's order
 }
 
 Kelompok kelompokDariKode(const QString &kode)

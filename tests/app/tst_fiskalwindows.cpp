@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include "app/cetakfiskal.h"
 #include "core/fiskalstore.h"
+#include "core/formats.h"
 #include "report/preview/previewviewer.h"
 #include "report/report.h"
 
@@ -309,6 +311,31 @@ private slots:
         app.action("MenuCetakFiskal")->trigger();
         QCOMPARE(dialogs->texts().mid(1), messages);
         QVERIFY(shown.empty());
+    }
+
+    // The feed writes amounts itself; they must read as the register's own.
+    void feedAmountsReadAsTheRegister_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("three digits") << qint64(999);
+        QTest::newRow("four digits") << qint64(1000);
+        QTest::newRow("millions") << qint64(1234567);
+        QTest::newRow("negative") << qint64(-1234567);
+        QTest::newRow("near the limit") << qint64(999999999999999);
+    }
+    void feedAmountsReadAsTheRegister()
+    {
+        QFETCH(qint64, value);
+        ReportFeed feed(fiskalFeedFields());
+        feed.Open();
+        BarisDaftar row;
+        row.harga = value;
+        fillFiskalFeed(feed, {row, BarisDaftar{}});
+        QCOMPARE(feed.value(0, feed.FieldIndex(QStringLiteral("harga"))),
+                 Formats::nilai(double(value)));
+        QCOMPARE(feed.value(1, feed.FieldIndex(QStringLiteral("harga"))), QString());
+        QCOMPARE(feed.value(1, feed.FieldIndex(QStringLiteral("nourut"))), QString());
     }
 
     void missingTemplateIsReportedBeforeAnything()

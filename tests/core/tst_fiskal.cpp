@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("negative cost rounds away from zero")
             << qint64(-4) << Kelompok::Kelompok1 << Metode::GarisLurus << 7 << 2019
             << QList<qint64>{-1, -1, -1, -1, 0};
+        QTest::newRow("near the limit, exact to the rupiah")
+            << qint64(999999999999999) << Kelompok::Kelompok1 << Metode::GarisLurus << 1 << 2020
+            << QList<qint64>{250000000000000, 250000000000000, 250000000000000, 249999999999999};
         QTest::newRow("rounding up never takes more than is left")
             << qint64(3) << Kelompok::Kelompok1 << Metode::GarisLurus << 1 << 2020
             << QList<qint64>{1, 1, 1, 0};
@@ -187,6 +190,8 @@ private slots:
             << qint64(1) << Kelompok::Kelompok4 << Metode::SaldoMenurun << 9;
         QTest::newRow("a trillion, other building")
             << qint64(1000000000001) << Kelompok::BangunanTidakPermanen << Metode::GarisLurus << 6;
+        QTest::newRow("near the limit, Kelompok 3, declining")
+            << qint64(999999999999999) << Kelompok::Kelompok3 << Metode::SaldoMenurun << 5;
         QTest::newRow("zero cost") << qint64(0) << Kelompok::Kelompok2 << Metode::GarisLurus << 4;
     }
     void longLifeAddsUpToCost()
