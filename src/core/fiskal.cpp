@@ -19,7 +19,7 @@ const std::array<Aturan, 7> kAturan = {{
 
 // Rates are hundredths of a percent of a twelve-month year.
 constexpr qint64 kPenyebut = 10000 * 12;
-// Far above any real asset; the arithmetic below holds for any 64-bit value.
+// Far above any real asset, and still exact as a double read from the file.
 constexpr double kHargaMaks = 1e15;
 
 [[noreturn]] void tolak(const QString &text)

@@ -95,7 +95,8 @@ int tahunAkhir(const Pengaturan &p);
 qint64 rupiah(double harga);
 
 // Every year from the start year to the last year of the useful life; the
-// amounts add up exactly to harga. Empty for land. Throws as periksa() does.
+// amounts add up exactly to harga. Empty for land. Throws as periksa() does,
+// and std::invalid_argument for a cost beyond 10^15 rupiah.
 std::vector<TahunFiskal> jadwal(qint64 harga, const Pengaturan &p);
 
 // The row of one tax year, without building the whole schedule. None before

@@ -304,6 +304,7 @@ private slots:
         QStringList names;
         for (const Aturan &a : daftarAturan()) {
             QCOMPARE(kelompokDariKode(QString::fromUtf8(a.kode)), a.kelompok);
+            QCOMPARE(&aturan(a.kelompok), &a);
             names << namaKelompok(a.kelompok);
         }
         QCOMPARE(names,
