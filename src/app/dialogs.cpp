@@ -72,6 +72,22 @@ QString InputBox(QWidget *parent, const QString &caption, const QString &prompt,
     return ok ? text : defaultText;
 }
 
+bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString *value)
+{
+    Reply reply;
+    if (answered({Kind::Input, caption, prompt, *value}, &reply)) {
+        if (reply.yes)
+            *value = reply.text;
+        return reply.yes;
+    }
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = text;
+    return ok;
+}
+
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());

@@ -44,6 +44,9 @@ void Galat(QWidget *parent, const QString &text);
 // An input box; returns defaultText when the user cancels.
 QString InputBox(QWidget *parent, const QString &caption, const QString &prompt,
                  const QString &defaultText);
+// The same input box, telling a cancel apart: false when the user cancels,
+// else true with *value set to what was entered (it holds the default first).
+bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString *value);
 
 // Message of an exception as the user sees it.
 QString errorText(const std::exception &e);

@@ -2,9 +2,11 @@
 #include "ui_main.h"
 
 #include "aset.h"
+#include "cetakfiskal.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
 #include "dialogs.h"
+#include "fiskal.h"
 #include "gridview.h"
 #include "icons.h"
 #include "identitas.h"
@@ -129,6 +131,8 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->SpeedButton3, &QToolButton::clicked, this, &TFormMain::MenuCetakDaftarClick);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
     connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
+    connect(ui->MenuDataFiskal, &QAction::triggered, this, &TFormMain::MenuDataFiskalClick);
+    connect(ui->MenuCetakFiskal, &QAction::triggered, this, &TFormMain::MenuCetakFiskalClick);
 
     // Keyboard: the shortcuts show in the menus. Del deletes only while the
     // grid has the focus, so it still edits the search text.
@@ -565,4 +569,16 @@ void TFormMain::MenuCetakBarcodeSampaiClick()
         if (FormCetBar->prepareRun())
             FormCetBar->exec();
     });
+}
+
+// Fiscal depreciation.
+
+void TFormMain::MenuDataFiskalClick()
+{
+    Dialogs::guarded(this, [&] { BukaDataFiskal(this, *this); });
+}
+
+void TFormMain::MenuCetakFiskalClick()
+{
+    Dialogs::guarded(this, [&] { CetakFiskal(this, m_org, QDate::currentDate()); });
 }

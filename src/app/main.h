@@ -87,6 +87,10 @@ public slots:
     void MenuCetakBarcodeClick();
     void MenuCetakBarcodeSampaiClick();
 
+    // Fiscal depreciation.
+    void MenuDataFiskalClick();
+    void MenuCetakFiskalClick();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

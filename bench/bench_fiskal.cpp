@@ -1,0 +1,264 @@
+// Fiscal depreciation speed, run by hand:  bench_fiskal [template folder]
+// A register of 100,000 active assets (one in twenty without fiscal
+// settings): reading them, the yearly list, the fill of the report feed and
+// the preview's first page; and every asset's whole schedule against a bare
+// loop of the same integer arithmetic.
+#include "app/cetakfiskal.h"
+#include "core/datamodule.h"
+#include "core/fiskal.h"
+#include "core/fiskalstore.h"
+#include "report/preview/reportpreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+using namespace Fiskal;
+
+namespace {
+
+constexpr int kAset = 100000;
+constexpr int kTahunPajak = 2024;
+
+QString findTemplate(const QString &name, const QString &given)
+{
+    const QStringList places = {
+        given, QDir::currentPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/.."),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../../templates")};
+    for (const QString &dir : places)
+        if (!dir.isEmpty() && QFileInfo::exists(dir + QLatin1Char('/') + name))
+            return dir + QLatin1Char('/') + name;
+    return name;
+}
+
+Pengaturan pengaturanKe(int i)
+{
+    static const Kelompok groups[] = {Kelompok::Kelompok1,        Kelompok::Kelompok2,
+                                      Kelompok::Kelompok3,        Kelompok::Kelompok4,
+                                      Kelompok::BangunanPermanen, Kelompok::BangunanTidakPermanen,
+                                      Kelompok::TidakDisusutkan};
+    Pengaturan p;
+    p.kelompok = groups[i % 7];
+    p.metode = (i / 7) % 2 && metodeBoleh(p.kelompok, Metode::SaldoMenurun) ? Metode::SaldoMenurun
+                                                                            : Metode::GarisLurus;
+    p.bulanMulai = 1 + i % 12;
+    p.tahunMulai = 2005 + i % 20;
+    return p;
+}
+
+qint64 hargaKe(int i)
+{
+    return 1000000 + qint64(i % 977) * 1234567 + i % 13;
+}
+
+void makeDatabase(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Transaction trx(db);
+    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
+            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
+            "status VARCHAR)");
+    db.exec("CREATE TABLE asetfiskal (noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
+            "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, tahunmulai INTEGER NOT NULL)");
+    SQLite::Statement aset(db, "insert into aset values (?,?,?,?,?,?,?,?,'1')");
+    SQLite::Statement fiskal(db, "insert into asetfiskal values (?,?,?,?,?)");
+    for (int i = 1; i <= kAset; ++i) {
+        const Pengaturan p = pengaturanKe(i);
+        aset.reset();
+        aset.bind(1, i);
+        aset.bind(2, QStringLiteral("Bagian %1").arg(i % 17).toStdString());
+        aset.bind(3, QStringLiteral("AST-%1").arg(i, 6, 10, QLatin1Char('0')).toStdString());
+        aset.bind(4, TanggalDb::toJulian(QDate(p.tahunMulai, p.bulanMulai, 1 + i % 28)));
+        aset.bind(5, QStringLiteral("Barang inventaris model %1").arg(i % 31).toStdString());
+        aset.bind(6, double(hargaKe(i)));
+        aset.bind(7, QStringLiteral("SN%1").arg(i * 7919).toStdString());
+        aset.bind(8, std::string());
+        aset.exec();
+        if (i % 20 == 0)
+            continue; // no fiscal settings
+        fiskal.reset();
+        fiskal.bind(1, i);
+        fiskal.bind(2, aturan(p.kelompok).kode);
+        fiskal.bind(3, kodeMetode(p.metode).toStdString());
+        fiskal.bind(4, p.bulanMulai);
+        fiskal.bind(5, p.tahunMulai);
+        fiskal.exec();
+    }
+    trx.commit();
+}
+
+// The schedule arithmetic written out by hand: rate x months / 120,000 with
+// halves rounded up, capped at what is left, the last year takes the rest.
+qint64 bareSchedules(const std::vector<AsetFiskal> &list)
+{
+    qint64 sink = 0;
+    for (const AsetFiskal &a : list) {
+        const Pengaturan &p = *a.pengaturan;
+        const Aturan &r = aturan(p.kelompok);
+        if (r.masaManfaat == 0)
+            continue;
+        const bool sm = p.metode == Metode::SaldoMenurun;
+        const qint64 tarif = sm ? r.tarifSaldoMenurun : r.tarifGarisLurus;
+        const int akhir = p.tahunMulai + (p.bulanMulai - 1 + 12 * r.masaManfaat - 1) / 12;
+        qint64 sisa = a.harga;
+        for (int y = p.tahunMulai; y <= akhir; ++y) {
+            qint64 d = sisa;
+            if (y < akhir) {
+                const qint64 months = y == p.tahunMulai ? 13 - p.bulanMulai : 12;
+                const qint64 prod = (sm ? sisa : a.harga) * tarif * months;
+                d = prod / 120000;
+                if (2 * (prod % 120000) >= 120000)
+                    ++d;
+                d = std::min(d, sisa);
+            }
+            sisa -= d;
+            sink += d;
+        }
+    }
+    return sink;
+}
+
+qint64 moduleSchedules(const std::vector<AsetFiskal> &list)
+{
+    qint64 sink = 0;
+    for (const AsetFiskal &a : list)
+        for (const TahunFiskal &t : jadwal(a.harga, *a.pengaturan))
+            sink += t.penyusutan;
+    return sink;
+}
+
+// Wall-clock and processor time of the fastest run, in milliseconds. On a
+// busy machine the processor time is what an idle one would show.
+struct Zeit
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+template <typename F> Zeit bestOf(int runs, F &&f, qint64 *result)
+{
+    Zeit best;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        const std::clock_t c = std::clock();
+        t.start();
+        *result = f();
+        const double wall = t.nsecsElapsed() / 1e6;
+        const double cpu = double(std::clock() - c) * 1000.0 / CLOCKS_PER_SEC;
+        if (wall < best.wall)
+            best = {wall, cpu};
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString tpl =
+        QFileInfo(findTemplate(QStringLiteral("rptfiskal.lrf"), given)).absoluteFilePath();
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    if (!QFile::copy(tpl, QStringLiteral("rptfiskal.lrf"))) {
+        std::fprintf(stderr, "template not found: %s\n", qPrintable(tpl));
+        return 1;
+    }
+    makeDatabase(QStringLiteral("dataast.sdb"));
+    TdmAset dm;
+    dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+    dm.DBCon.Open();
+
+    std::printf("%d assets, tax year %d, template %s\n\n", kAset, kTahunPajak, qPrintable(tpl));
+    // Each step best of three: the machine is shared and one run is noisy.
+    // Every run keeps its result, so no run pays for freeing the one before.
+    std::vector<std::vector<AsetFiskal>> aset(3);
+    std::vector<DaftarFiskal> daftar(3);
+    std::vector<std::unique_ptr<LaporanFiskal>> laporan(3);
+    std::vector<PreparedReport> prepared(3);
+    int run = 0, items = 0;
+    qint64 none = 0;
+    const Zeit readMs = bestOf(
+        3,
+        [&] {
+            aset[size_t(run++ % 3)] = FiskalStore(dm).BacaAsetAktif();
+            return 0;
+        },
+        &none);
+    const Zeit listMs = bestOf(
+        3,
+        [&] {
+            daftar[size_t(run % 3)] = susunDaftar(aset[size_t(run % 3)], kTahunPajak);
+            ++run;
+            return 0;
+        },
+        &none);
+    const Zeit fillMs = bestOf(
+        3,
+        [&] {
+            auto &l = laporan[size_t(run % 3)];
+            l = std::make_unique<LaporanFiskal>();
+            l->siapkan(daftar[size_t(run++ % 3)],
+                       {QStringLiteral("PT Contoh"), QStringLiteral("Jl. Contoh 1"), {}});
+            return 0;
+        },
+        &none);
+    const Zeit pageMs = bestOf(
+        3,
+        [&] {
+            PreparedReport &p = prepared[size_t(run % 3)];
+            p = laporan[size_t(run++ % 3)]->report.PrepareReport();
+            ReportPreview preview(p);
+            items = int(p.page(0).items.size());
+            return 0;
+        },
+        &none);
+
+    auto line = [](const char *what, Zeit z, const QString &note = {}) {
+        std::printf("%-44s %9.1f ms wall %9.1f ms cpu  %s\n", what, z.wall, z.cpu,
+                    qPrintable(note));
+    };
+    line("read assets and settings from the database", readMs);
+    line("yearly list (rows, subtotals, total)", listMs);
+    line("feed fill, template, named texts", fillMs,
+         QStringLiteral("(%1 feed rows)").arg(laporan[0]->feed.RecordCount()));
+    line("prepare and lay out page 1 in the preview", pageMs,
+         QStringLiteral("(%1 pages, %2 items on page 1)").arg(prepared[0].pageCount()).arg(items));
+    line("first page from the list (fill + page 1)",
+         {fillMs.wall + pageMs.wall, fillMs.cpu + pageMs.cpu});
+    line("first page from the menu (all of the above)",
+         {readMs.wall + listMs.wall + fillMs.wall + pageMs.wall,
+          readMs.cpu + listMs.cpu + fillMs.cpu + pageMs.cpu});
+    std::printf("\n");
+
+    std::vector<AsetFiskal> withSettings;
+    for (const AsetFiskal &a : aset[0])
+        if (a.pengaturan)
+            withSettings.push_back(a);
+    qint64 bare = 0, mine = 0;
+    const Zeit bareMs = bestOf(
+        5, [&] { return bareSchedules(withSettings); }, &bare);
+    const Zeit mineMs = bestOf(
+        5, [&] { return moduleSchedules(withSettings); }, &mine);
+    std::printf("whole schedules of %d assets (best of 5)\n", int(withSettings.size()));
+    line("bare loop of the same arithmetic", bareMs);
+    line("Fiskal::jadwal", mineMs,
+         QStringLiteral("ratio %1 wall, %2 cpu%3")
+             .arg(mineMs.wall / bareMs.wall, 0, 'f', 2)
+             .arg(mineMs.cpu / bareMs.cpu, 0, 'f', 2)
+             .arg(bare == mine ? QString() : QStringLiteral("  (SUMS DIFFER)")));
+    return bare == mine ? 0 : 1;
+}

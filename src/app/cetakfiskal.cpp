@@ -1,0 +1,154 @@
+#include "cetakfiskal.h"
+
+#include "core/fiskalstore.h"
+#include "dialogs.h"
+#include "report/preview/previewviewer.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+const QList<ReportFeed::FieldDef> &fiskalFeedFields()
+{
+    // Wide enough that a cell never needs the byte count of a cut.
+    static const QList<ReportFeed::FieldDef> fields = {
+        {QStringLiteral("nourut"), 18},    {QStringLiteral("namabarang"), 120},
+        {QStringLiteral("noaset"), 75},    {QStringLiteral("perolehan"), 21},
+        {QStringLiteral("harga"), 75},     {QStringLiteral("metode"), 60},
+        {QStringLiteral("nilaiawal"), 75}, {QStringLiteral("penyusutan"), 75},
+        {QStringLiteral("nilaiakhir"), 75}};
+    return fields;
+}
+
+QString fiskalTemplateFile()
+{
+    return QStringLiteral("rptfiskal.lrf");
+}
+
+QString fiskalReportTitle(int tahun)
+{
+    return QStringLiteral("DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN %1").arg(tahun);
+}
+
+namespace {
+
+// "#,##0" as Formats::nilai writes it, with the locale looked up once: the
+// list of a large register formats some three hundred thousand amounts.
+class Uang
+{
+public:
+    Uang() : m_sep(QLocale::system().groupSeparator()), m_minus(QLocale::system().negativeSign()) {}
+    QString operator()(const std::optional<qint64> &v) const
+    {
+        if (!v)
+            return QString();
+        const qint64 value = *v;
+        char digits[24];
+        int n = 0;
+        quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            digits[n++] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        QString out;
+        out.reserve(n + n / 3 * m_sep.size() + m_minus.size());
+        if (value < 0)
+            out += m_minus;
+        for (int i = n - 1; i >= 0; --i) {
+            out += QLatin1Char(digits[i]);
+            if (i > 0 && i % 3 == 0)
+                out += m_sep;
+        }
+        return out;
+    }
+
+private:
+    QString m_sep;
+    QString m_minus;
+};
+
+void setMemo(Report &report, const QString &name, const QString &text)
+{
+    TemplatePage *page = report.Pages(0);
+    TemplateObject *object = page ? page->FindObject(name) : nullptr;
+    if (!object || object->kind != ObjectKind::Text)
+        throw std::runtime_error(
+            QStringLiteral(
+                "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
+                .arg(report.fileName(), name)
+                .toStdString());
+    object->setText(text);
+}
+
+} // namespace
+
+void fillFiskalFeed(ReportFeed &feed, const std::vector<Fiskal::BarisDaftar> &rows)
+{
+    QList<ReportFeed::Field> f;
+    for (const ReportFeed::FieldDef &def : fiskalFeedFields())
+        f.append(feed.FieldByName(def.name));
+    const Uang uang;
+    for (const Fiskal::BarisDaftar &r : rows) {
+        feed.Append();
+        if (r.nomor > 0)
+            f[0].SetAsString(QString::number(r.nomor));
+        f[1].SetAsString(r.uraian);
+        f[2].SetAsString(r.noaset);
+        f[3].SetAsString(r.perolehan);
+        f[4].SetAsString(uang(r.harga));
+        f[5].SetAsString(r.metode);
+        f[6].SetAsString(uang(r.nilaiAwal));
+        f[7].SetAsString(uang(r.penyusutan));
+        f[8].SetAsString(uang(r.nilaiAkhir));
+    }
+}
+
+LaporanFiskal::LaporanFiskal() : feed(fiskalFeedFields())
+{
+    source.setDataSet(&feed);
+    report.setDataSet(&source);
+}
+
+void LaporanFiskal::siapkan(const Fiskal::DaftarFiskal &daftar, const OrgDetails &org)
+{
+    if (!feed.Active())
+        feed.Open();
+    feed.Clear();
+    fillFiskalFeed(feed, Fiskal::barisDaftar(daftar));
+    report.LoadFromFile(fiskalTemplateFile());
+    setMemo(report, QStringLiteral("memo16"), org.nama);
+    setMemo(report, QStringLiteral("memo17"), org.alamat);
+    setMemo(report, QStringLiteral("memo18"), org.keterangan);
+    setMemo(report, QStringLiteral("memo1"), fiskalReportTitle(daftar.tahun));
+}
+
+void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today)
+{
+    QString teks = QString::number(today.year() - 1);
+    if (!Dialogs::InputQuery(parent, QStringLiteral("Tahun Pajak"), QStringLiteral("Tahun pajak :"),
+                             &teks))
+        return;
+    bool ok = false;
+    const int tahun = teks.trimmed().toInt(&ok);
+    if (!ok || tahun < 1900 || tahun > 9999) {
+        Dialogs::Peringatan(parent, QStringLiteral("Tahun pajak \"%1\" tidak sah").arg(teks));
+        return;
+    }
+    const Fiskal::DaftarFiskal daftar =
+        Fiskal::susunDaftar(FiskalStore(*dmAset).BacaAsetAktif(), tahun);
+    if (daftar.kelompok.empty() && daftar.tanpaData.empty()) {
+        Dialogs::Peringatan(parent,
+                            QStringLiteral("Tidak ada aset untuk tahun pajak %1").arg(tahun));
+        return;
+    }
+    LaporanFiskal laporan;
+    laporan.siapkan(daftar, org);
+    if (!daftar.tanpaData.empty())
+        Dialogs::Informasi(parent, QStringLiteral("Informasi"),
+                           QStringLiteral("%1 aset belum memiliki data fiskal. Aset tersebut "
+                                          "dicantumkan di akhir daftar di bawah \"%2\".")
+                               .arg(daftar.tanpaData.size())
+                               .arg(Fiskal::judulTanpaData()));
+    PreviewViewer viewer(parent);
+    laporan.report.ShowReport(viewer);
+}

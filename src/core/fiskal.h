@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Depreciation for tax by the income tax law's asset groups. The book
+// schedule of the register (depreciation.h) is a different thing and stays as
+// it is. All amounts are whole rupiah in 64-bit integers: the law's examples
+// must come out to the rupiah, which doubles do not promise.
+namespace Fiskal {
+
+enum class Kelompok {
+    Kelompok1,
+    Kelompok2,
+    Kelompok3,
+    Kelompok4,
+    BangunanPermanen,
+    BangunanTidakPermanen,
+    TidakDisusutkan
+};
+
+enum class Metode { GarisLurus, SaldoMenurun };
+
+// One group of the law. Rates are in hundredths of a percent (2500 = 25 %);
+// a rate of 0 means the method is not allowed for the group.
+struct Aturan
+{
+    Kelompok kelompok;
+    const char *nama; // as the user sees it
+    const char *kode; // as the settings table stores it
+    int masaManfaat;  // years; 0 for what is never depreciated
+    int tarifGarisLurus;
+    int tarifSaldoMenurun;
+};
+
+// The seven groups in the order the law lists them.
+const std::array<Aturan, 7> &daftarAturan();
+const Aturan &aturan(Kelompok kelompok);
+// Throws std::runtime_error for an unknown code.
+Kelompok kelompokDariKode(const QString &kode);
+
+QString namaKelompok(Kelompok kelompok);
+QString namaMetode(Metode metode); // "Garis Lurus", "Saldo Menurun"
+QString kodeMetode(Metode metode); // "GL", "SM"
+// Throws std::runtime_error for an unknown code.
+Metode metodeDariKode(const QString &kode);
+
+bool disusutkan(Kelompok kelompok);
+bool metodeBoleh(Kelompok kelompok, Metode metode);
+
+// One asset's fiscal settings.
+struct Pengaturan
+{
+    Kelompok kelompok = Kelompok::Kelompok1;
+    Metode metode = Metode::GarisLurus;
+    int bulanMulai = 1; // month depreciation starts, counted whole
+    int tahunMulai = 2000;
+
+    bool operator==(const Pengaturan &o) const
+    {
+        return kelompok == o.kelompok && metode == o.metode && bulanMulai == o.bulanMulai &&
+               tahunMulai == o.tahunMulai;
+    }
+};
+
+// Throws std::invalid_argument with a text for the user when the month or
+// year is out of range or the method is not allowed for the group.
+void periksa(const Pengaturan &p);
+
+// One tax year of an asset's schedule.
+struct TahunFiskal
+{
+    int tahun = 0;
+    qint64 nilaiAwal = 0; // book value at the start of the year
+    qint64 penyusutan = 0;
+    qint64 nilaiAkhir = 0;
+
+    bool operator==(const TahunFiskal &o) const
+    {
+        return tahun == o.tahun && nilaiAwal == o.nilaiAwal && penyusutan == o.penyusutan &&
+               nilaiAkhir == o.nilaiAkhir;
+    }
+};
+
+// The tax year that holds the last month of the useful life; 0 for a group
+// that is never depreciated.
+int tahunAkhir(const Pengaturan &p);
+
+// A price read from the database as whole rupiah, halves away from zero.
+// Throws std::invalid_argument for a value beyond what the arithmetic holds.
+qint64 rupiah(double harga);
+
+// Every year from the start year to the last year of the useful life; the
+// amounts add up exactly to harga. Empty for land. Throws as periksa() does,
+// and std::invalid_argument for a cost beyond 10^15 rupiah.
+std::vector<TahunFiskal> jadwal(qint64 harga, const Pengaturan &p);
+
+// The row of one tax year, without building the whole schedule. None before
+// the start year and after the last year; land keeps its cost every year from
+// the start year on. Throws as periksa() does.
+std::optional<TahunFiskal> tahunPajak(qint64 harga, const Pengaturan &p, int tahun);
+
+} // namespace Fiskal

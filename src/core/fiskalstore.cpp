@@ -1,0 +1,141 @@
+#include "fiskalstore.h"
+
+#include "datamodule.h"
+
+#include <QSet>
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
+
+using namespace Fiskal;
+
+namespace {
+
+const char *const kCreate = "CREATE TABLE IF NOT EXISTS asetfiskal ("
+                            "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
+                            "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
+                            "tahunmulai INTEGER NOT NULL)";
+const char *const kSimpan =
+    "insert or replace into asetfiskal "
+    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?)";
+const char *const kTambah =
+    "insert or ignore into asetfiskal "
+    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?)";
+const char *const kBaca =
+    "select kelompok, metode, bulanmulai, tahunmulai from asetfiskal where noidx = ?";
+const char *const kTanpaPengaturan =
+    "select a.noidx, a.noaset, a.tglbeli from aset a "
+    "where not exists (select 1 from asetfiskal f where f.noidx = a.noidx)";
+const char *const kAktifDenganPengaturan =
+    "select a.noidx, a.noaset, a.namaaset, a.tglbeli, a.harga, f.kelompok, f.metode, "
+    "f.bulanmulai, f.tahunmulai from aset a left join asetfiskal f on f.noidx = a.noidx "
+    "where a.status = '1' order by a.noidx";
+const char *const kAktifSaja =
+    "select noidx, noaset, namaaset, tglbeli, harga, null as kelompok, null as metode, "
+    "null as bulanmulai, null as tahunmulai from aset where status = '1' order by noidx";
+
+Pengaturan bacaPengaturan(const TSQLQuery &q, int fKelompok, int fMetode, int fBulan, int fTahun)
+{
+    Pengaturan p;
+    p.kelompok = kelompokDariKode(q.AsString(fKelompok));
+    p.metode = metodeDariKode(q.AsString(fMetode));
+    p.bulanMulai = int(q.AsInteger(fBulan));
+    p.tahunMulai = int(q.AsInteger(fTahun));
+    return p;
+}
+
+void bind(SQLite::Statement &st, qint64 noidx, const Pengaturan &p)
+{
+    st.reset();
+    st.bind(1, static_cast<int64_t>(noidx));
+    st.bind(2, aturan(p.kelompok).kode);
+    st.bind(3, kodeMetode(p.metode).toStdString());
+    st.bind(4, p.bulanMulai);
+    st.bind(5, p.tahunMulai);
+}
+
+} // namespace
+
+std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx)
+{
+    if (!m_dm.DBCon.db().tableExists("asetfiskal"))
+        return std::nullopt;
+    TSQLQuery q;
+    q.Open(m_dm.DBCon.db(), QString::fromUtf8(kBaca), {noidx});
+    if (q.IsEmpty())
+        return std::nullopt;
+    return bacaPengaturan(q, 0, 1, 2, 3);
+}
+
+int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qint64> &lainnya)
+{
+    periksa(p);
+    SQLite::Database &db = m_dm.DBCon.db();
+    m_dm.quAset.Close(); // a read still stepping would hold the file
+    SQLite::Transaction trx(db);
+    db.exec(kCreate);
+    SQLite::Statement simpan(db, kSimpan);
+    bind(simpan, noidx, p);
+    simpan.exec();
+
+    int added = 0;
+    if (!lainnya.empty()) {
+        const QSet<qint64> wanted(lainnya.begin(), lainnya.end());
+        struct Calon
+        {
+            qint64 noidx;
+            QString noaset;
+            QDate tglbeli;
+        };
+        std::vector<Calon> calon;
+        {
+            TSQLQuery q;
+            q.Open(db, QString::fromUtf8(kTanpaPengaturan), {});
+            for (; !q.Eof(); q.Next()) {
+                const qint64 key = q.AsInteger(0);
+                if (wanted.contains(key))
+                    calon.push_back({key, q.AsString(1), q.AsDate(2)});
+            }
+        }
+        SQLite::Statement tambah(db, kTambah);
+        for (const Calon &c : calon) {
+            Pengaturan sama = p;
+            sama.bulanMulai = c.tglbeli.month();
+            sama.tahunMulai = c.tglbeli.year();
+            try {
+                periksa(sama);
+            } catch (const std::invalid_argument &e) {
+                throw std::invalid_argument(QStringLiteral("Aset nomor %1: %2")
+                                                .arg(c.noaset, QString::fromUtf8(e.what()))
+                                                .toStdString());
+            }
+            bind(tambah, c.noidx, sama);
+            added += tambah.exec();
+        }
+    }
+    trx.commit();
+    return added;
+}
+
+std::vector<AsetFiskal> FiskalStore::BacaAsetAktif()
+{
+    SQLite::Database &db = m_dm.DBCon.db();
+    const bool ada = db.tableExists("asetfiskal");
+    // A query of its own, finalised however the read ends.
+    TSQLQuery q;
+    q.Open(db, QString::fromUtf8(ada ? kAktifDenganPengaturan : kAktifSaja), {});
+    std::vector<AsetFiskal> out;
+    for (; !q.Eof(); q.Next()) {
+        AsetFiskal a;
+        a.noidx = q.AsInteger(0);
+        a.noaset = q.AsString(1);
+        a.namaaset = q.AsString(2);
+        a.tglbeli = q.AsDate(3);
+        a.harga = rupiah(q.AsFloat(4));
+        if (!q.AsString(5).isEmpty())
+            a.pengaturan = bacaPengaturan(q, 5, 6, 7, 8);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
