@@ -82,6 +82,10 @@ public slots:
     void MenuCetakBarcodeClick();
     void MenuCetakBarcodeSampaiClick();
 
+    // Label printer and labels on A4 sheets.
+    void MenuPrinterLabelClick();
+    void MenuCetakLabelKertasClick();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -61,7 +61,9 @@ static QDataStream &operator>>(QDataStream &in, ReportItem &i)
     quint8 kind = 0;
     qint32 style = 0;
     in >> kind >> style >> i.rect >> i.name >> i.text;
-    i.kind = kind == quint8(ObjectKind::Line) ? ObjectKind::Line : ObjectKind::Text;
+    i.kind = kind == quint8(ObjectKind::Line)  ? ObjectKind::Line
+             : kind == quint8(ObjectKind::Box) ? ObjectKind::Box
+                                               : ObjectKind::Text;
     i.style = style;
     return in;
 }
@@ -85,7 +87,9 @@ QString PreparedPage::dump() const
                    .arg(qRound(i.rect.y() * 10))
                    .arg(qRound(i.rect.width() * 10))
                    .arg(qRound(i.rect.height() * 10))
-                   .arg(i.kind == ObjectKind::Line ? QStringLiteral("-") : i.text);
+                   .arg(i.kind == ObjectKind::Line  ? QStringLiteral("-")
+                        : i.kind == ObjectKind::Box ? QStringLiteral("#")
+                                                    : i.text);
     }
     return out;
 }

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QString>
 
-enum class ObjectKind { Text, Line };
+// Box: a filled rectangle in the style's colour (bars of a symbol).
+enum class ObjectKind { Text, Line, Box };
 
 // How one template object looks. Lengths are millimetres, font sizes points.
 // A line object uses color and frameWidth as its pen.

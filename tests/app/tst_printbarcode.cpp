@@ -123,14 +123,25 @@ void TestPrintBarcode::layout()
 void TestPrintBarcode::dialogFrame()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Cetak Barcode"));
-    QCOMPARE(form->minimumSize(), QSize(330, 269));
-    QCOMPARE(form->maximumSize(), QSize(330, 269));
+    // Grown for the printer line and the preview, still of a fixed size; the
+    // added controls stay clear of the original 330 x 269 area's controls.
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(form->minimumWidth() >= 330 && form->minimumHeight() >= 269);
+    const QRect controls(0, 0, 330, 240);
+    for (const char *added : {"lbPrinterLabel", "lbPratinjau", "lbPetunjuk"}) {
+        const QWidget *w = form->findChild<QWidget *>(added);
+        QVERIFY2(w, added);
+        QVERIFY2(!w->geometry().intersects(controls), added);
+        QVERIFY2(QRect(QPoint(0, 0), form->minimumSize()).contains(w->geometry()), added);
+    }
     QVERIFY(!(form->windowFlags() & Qt::WindowMinMaxButtonsHint));
 
     QCOMPARE(tipe()->geometry(), QRect(67, 20, 237, 23));
-    QCOMPARE(tipe()->count(), 2);
+    QCOMPARE(tipe()->count(), 4);
     QCOMPARE(tipe()->itemText(0), QStringLiteral("Code 39"));
     QCOMPARE(tipe()->itemText(1), QStringLiteral("EAN13"));
+    QCOMPARE(tipe()->itemText(2), QStringLiteral("Code 128"));
+    QCOMPARE(tipe()->itemText(3), QStringLiteral("QR Code"));
     QCOMPARE(tipe()->currentIndex(), 0);
     QVERIFY(!tipe()->isEditable());
 
@@ -330,9 +341,14 @@ void TestPrintBarcode::symbology_data()
     // clang-format off
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("gsk");
+    QTest::addColumn<QByteArray>("next");
 
-    QTest::newRow("Code 39") << 0 << QByteArray("\x1d\x6b\x04");
-    QTest::newRow("EAN13") << 1 << QByteArray("\x1d\x6b\x02");
+    QTest::newRow("Code 39") << 0 << QByteArray("\x1d\x6b\x04") << QByteArray("100010");
+    QTest::newRow("EAN13") << 1 << QByteArray("\x1d\x6b\x02") << QByteArray("100010");
+    QTest::newRow("Code 128") << 2 << QByteArray::fromHex("1d6b49087b42313030303130")
+                              << QByteArray("\n");
+    QTest::newRow("QR Code") << 3 << QByteArray::fromHex("1d286b0900315030313030303130")
+                             << QByteArray::fromHex("1d286b0300315130");
     // clang-format on
 }
 
@@ -340,7 +356,11 @@ void TestPrintBarcode::symbology()
 {
     QFETCH(int, item);
     QFETCH(QByteArray, gsk);
+    QFETCH(QByteArray, next);
 
+    QCOMPARE(tipe()->count(), 4);
+    QCOMPARE(tipe()->itemText(2), QStringLiteral("Code 128"));
+    QCOMPARE(tipe()->itemText(3), QStringLiteral("QR Code"));
     tipe()->setCurrentIndex(item);
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
@@ -348,7 +368,7 @@ void TestPrintBarcode::symbology()
     const QList<QByteArray> &w = capture->jobs[0].writes;
     const qsizetype at = w.indexOf(gsk);
     QVERIFY(at > 0);
-    QCOMPARE(w.value(at + 1), QByteArray("100010"));
+    QCOMPARE(w.value(at + 1), next);
 }
 
 void TestPrintBarcode::emptySpacingBecomesZero()
@@ -369,8 +389,8 @@ void TestPrintBarcode::runStopsAtFailingLabel_data()
     QTest::addColumn<int>("failingRow");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("empty height leaves a partial first label")
-        << "" << -1 << 1 << 1 << "Tinggi \"\" bukan bilangan bulat yang sah.";
+    QTest::newRow("empty height spools nothing")
+        << "" << -1 << 0 << 1 << "Tinggi \"\" bukan bilangan bulat yang sah.";
     QTest::newRow("spooler refuses the second job")
         << "80" << 1 << 1 << 2 << "Printer menolak pekerjaan cetak: tiruan";
     QTest::newRow("spooler refuses the first job")
@@ -399,10 +419,6 @@ void TestPrintBarcode::runStopsAtFailingLabel()
     QCOMPARE(boxes[1].text, error);
     QVERIFY(!Printer().printing());
     if (height.isEmpty()) {
-        const CaptureBackend::Job &job = capture->jobs[0];
-        QVERIFY(job.finished);
-        QCOMPARE(job.bytes(), QByteArray::fromHex("1b6101") + "Kursi Kantor\r\n" +
-                                  QByteArray::fromHex("1b6100 1b6101"));
         // The run ended before the spacing step.
         QCOMPARE(edit("edSpasi")->text(), QString());
     }
