@@ -8,6 +8,7 @@ apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev \
   libsqlitecpp-dev libsqlite3-dev \
   libcups2-dev cups cups-client cups-bsd \
+  libzint-dev zbar-tools poppler-utils \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
