@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,8 @@ struct PrinterInfo
     bool stopped = false;  // paused by the spooler or its owner
     bool accepting = true; // takes new jobs
 };
+
+Q_DECLARE_METATYPE(PrinterInfo)
 
 namespace PrinterList {
 

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -50,6 +52,12 @@ private slots:
     void keyFilter();
     void typing_data();
     void typing();
+    void printerBeforeRun_data();
+    void printerBeforeRun();
+    void longRunCancelled();
+    void shortRunWithoutProgress();
+    void tooLongCodeStopsBeforeSending();
+    void previewFollowsFields();
 
 private:
     QLineEdit *edit(const char *name) const { return form->findChild<QLineEdit *>(name); }
@@ -525,6 +533,159 @@ void TestPrintBarcode::typing()
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), text);
     }
+}
+
+void TestPrintBarcode::printerBeforeRun_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QList<PrinterInfo>>("spooler");
+    QTest::addColumn<QString>("warning"); // empty: the run prints
+
+    const PrinterInfo kantor{"Kantor", "", true, false, true};
+    const PrinterInfo label{"Label58", "", false, false, true};
+    PrinterInfo stopped = label;
+    stopped.stopped = true;
+    PrinterInfo refusing = label;
+    refusing.accepting = false;
+    const QString none = QStringLiteral(" Pilih printer lain lewat menu Cetak, \"Pilih Printer Label...\". Tidak ada label yang dicetak.");
+
+    QTest::newRow("chosen printer present") << "Label58" << QList<PrinterInfo>{kantor, label} << "";
+    QTest::newRow("default printer") << "" << QList<PrinterInfo>{kantor, label} << "";
+    QTest::newRow("chosen printer vanished")
+        << "Label58" << QList<PrinterInfo>{kantor}
+        << QStringLiteral("Printer label \"Label58\" tidak ditemukan.") + none;
+    QTest::newRow("no default printer")
+        << "" << QList<PrinterInfo>{label}
+        << QStringLiteral("Printer bawaan sistem tidak ditemukan.") + none;
+    QTest::newRow("stopped")
+        << "Label58" << QList<PrinterInfo>{kantor, stopped}
+        << "Printer label \"Label58\" sedang dihentikan. Tidak ada label yang dikirim.";
+    QTest::newRow("not accepting jobs")
+        << "Label58" << QList<PrinterInfo>{kantor, refusing}
+        << "Printer label \"Label58\" tidak menerima pekerjaan cetak. Tidak ada label yang dikirim.";
+    // clang-format on
+}
+
+void TestPrintBarcode::printerBeforeRun()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QList<PrinterInfo>, spooler);
+    QFETCH(QString, warning);
+
+    capture->printerList = spooler;
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->setLabelPrinter({chosen, 58});
+    form->bbtnCetakUrutClick();
+
+    // The spooler is asked once for the whole run.
+    QCOMPARE(capture->runs, QStringList{chosen});
+    QCOMPARE(capture->runsEnded, 1);
+    if (warning.isEmpty()) {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(capture->jobs.size(), 3);
+        for (const CaptureBackend::Job &job : capture->jobs)
+            QCOMPARE(job.printer, chosen);
+    } else {
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].kind, Dialogs::Kind::Warning);
+        QCOMPARE(boxes[1].text, warning);
+        QCOMPARE(capture->jobs.size(), 0);
+    }
+}
+
+void TestPrintBarcode::longRunCancelled()
+{
+    for (int i = 3; i < 8; ++i)
+        grid.assets << Asset{QStringLiteral("1000%1").arg(10 + i), QStringLiteral("Rak %1").arg(i)};
+    bool progressShown = false;
+    capture->beforeJob = [this, &progressShown](int index) {
+        auto *progress = form->findChild<QProgressDialog *>("dlgProgresLabel");
+        progressShown = progressShown || (progress && progress->isVisible());
+        // The user presses Batal while the third label goes out.
+        if (index == 2 && progress)
+            progress->cancel();
+    };
+    inputReply = Dialogs::Reply{true, "8"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+
+    QVERIFY(progressShown);
+    // The label in progress is finished; no later one is started.
+    QCOMPARE(capture->jobs.size(), 3);
+    QVERIFY(capture->jobs[2].finished);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].kind, Dialogs::Kind::Information);
+    QCOMPARE(boxes[1].text, QStringLiteral("Pencetakan label dibatalkan. Sudah dicetak 3 label: "
+                                           "100010 s/d 100012."));
+    QCOMPARE(capture->runsEnded, 1);
+}
+
+void TestPrintBarcode::shortRunWithoutProgress()
+{
+    bool progressSeen = false;
+    capture->beforeJob = [this, &progressSeen](int) {
+        progressSeen = progressSeen || form->findChild<QProgressDialog *>("dlgProgresLabel");
+    };
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+    QCOMPARE(capture->jobs.size(), 3);
+    QVERIFY(!progressSeen);
+}
+
+void TestPrintBarcode::tooLongCodeStopsBeforeSending()
+{
+    const QString tooLong = QStringLiteral("A") + QString(253, QLatin1Char('9'));
+    grid.assets[1].kode = tooLong;
+    tipe()->setCurrentIndex(2);
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+
+    QCOMPARE(capture->jobs.size(), 0);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].kind, Dialogs::Kind::Error);
+    QVERIFY2(boxes[1].text.startsWith(QStringLiteral("Nomor aset \"%1\" terlalu panjang untuk Code "
+                                                     "128: 254 byte")
+                                          .arg(tooLong)),
+             qPrintable(boxes[1].text));
+}
+
+void TestPrintBarcode::previewFollowsFields()
+{
+    QVERIFY(form->prepareSingle());
+    auto *line = form->findChild<QLabel *>("lbPrinterLabel");
+    QCOMPARE(line->text(), QStringLiteral("Printer label: Printer bawaan sistem, kertas 58 mm"));
+    QCOMPARE(form->previewImage().width(), 58 * 8);
+    // The default width 80 is outside what printers take.
+    QCOMPARE(form->previewHints().size(), 1);
+    QVERIFY(form->previewHints()[0].startsWith("Lebar 80 di luar 2-6"));
+
+    edit("edLebar")->setText("2");
+    QCOMPARE(form->previewHints(), QStringList());
+    const int height80 = form->previewImage().height();
+    edit("edtinggi")->setText("120");
+    QCOMPARE(form->previewImage().height(), height80 + 40);
+
+    tipe()->setCurrentIndex(1);
+    QCOMPARE(form->previewHints().size(), 1);
+    QVERIFY(form->previewHints()[0].startsWith("EAN13 memerlukan 12 atau 13 angka"));
+    QCOMPARE(form->findChild<QLabel *>("lbPetunjuk")->text(), form->previewHints().join("\n"));
+
+    tipe()->setCurrentIndex(2);
+    QCOMPARE(form->previewHints(), QStringList());
+
+    // What the print button would say, with no picture.
+    edit("edtinggi")->clear();
+    QCOMPARE(form->previewHints(), QStringList{"Tinggi \"\" bukan bilangan bulat yang sah."});
+    QVERIFY(form->previewImage().isNull());
+
+    form->setLabelPrinter({"Label80", 80});
+    edit("edtinggi")->setText("80");
+    QCOMPARE(form->previewImage().width(), 80 * 8);
+    QCOMPARE(line->text(), QStringLiteral("Printer label: Label80, kertas 80 mm"));
 }
 
 QTEST_MAIN(TestPrintBarcode)
