@@ -13,7 +13,7 @@ namespace {
 constexpr int kColKode = 3;
 constexpr int kColNama = 5;
 
-enum Style { StyleOrg, StyleName, StyleBar, StyleNumber, StyleNameQr, StyleNumberQr };
+enum Style { StyleOrg, StyleName, StyleBar, StyleNumber, StyleNameQr, StyleNumberQr, StyleOrgQr };
 
 QList<ReportStyle> sheetStyles()
 {
@@ -31,7 +31,8 @@ QList<ReportStyle> sheetStyles()
            << text(8, true, Qt::AlignHCenter | Qt::AlignVCenter, false) << ReportStyle()
            << text(9, false, Qt::AlignHCenter | Qt::AlignVCenter, false)
            << text(8, true, Qt::AlignLeft | Qt::AlignTop, true)
-           << text(9, false, Qt::AlignLeft | Qt::AlignVCenter, false);
+           << text(9, false, Qt::AlignLeft | Qt::AlignVCenter, false)
+           << text(6, false, Qt::AlignLeft | Qt::AlignVCenter, false);
     return styles;
 }
 
@@ -108,7 +109,7 @@ PreparedPage LabelSheetPages::page(int index) const
             item.text = value;
             page.items.append(item);
         };
-        text(StyleOrg, parts.organisation, "organisasi", label.organisasi);
+        text(m_qr ? StyleOrgQr : StyleOrg, parts.organisation, "organisasi", label.organisasi);
         text(m_qr ? StyleNameQr : StyleName, parts.name, "nama", label.nama);
         addSymbol(page.items, label, parts.symbol, m_qr);
         text(m_qr ? StyleNumberQr : StyleNumber, parts.number, "kode", label.kode);

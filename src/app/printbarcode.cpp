@@ -145,6 +145,8 @@ void TFormCetBar::refreshLabelPrinter()
 
 void TFormCetBar::updatePreview()
 {
+    if (m_running)
+        return;
     m_hints.clear();
     m_preview = QImage();
     try {
@@ -223,8 +225,8 @@ void TFormCetBar::printRun(int first, int last)
     // a bad field or a code too long stops the run with nothing sent.
     const QString tipe = symbology();
     for (int row = first; row <= last; ++row)
-        EscPos::check(tipe, m_grid->Cells(kColKode, row), ui->edtinggi->text(),
-                      ui->edLebar->text(), ui->edSpasi->text());
+        EscPos::check(tipe, m_grid->Cells(kColKode, row), ui->edtinggi->text(), ui->edLebar->text(),
+                      ui->edSpasi->text());
 
     RawPrinter &printer = Printer();
     printer.setPrinterName(m_printer.printer);
@@ -233,12 +235,12 @@ void TFormCetBar::printRun(int first, int last)
     const QString menu = QStringLiteral("Pilih printer lain lewat menu Cetak, \"Pilih Printer "
                                         "Label...\". Tidak ada label yang dicetak.");
     if (!target) {
-        Dialogs::Peringatan(this, m_printer.printer.isEmpty()
-                                      ? QStringLiteral("Printer bawaan sistem tidak ditemukan. ") +
-                                            menu
-                                      : QStringLiteral("Printer label \"%1\" tidak ditemukan. ")
-                                                .arg(m_printer.printer) +
-                                            menu);
+        Dialogs::Peringatan(
+            this,
+            m_printer.printer.isEmpty()
+                ? QStringLiteral("Printer bawaan sistem tidak ditemukan. ") + menu
+                : QStringLiteral("Printer label \"%1\" tidak ditemukan. ").arg(m_printer.printer) +
+                      menu);
         return;
     }
     if (target->stopped || !target->accepting) {
@@ -249,6 +251,19 @@ void TFormCetBar::printRun(int first, int last)
                                              : QStringLiteral("tidak menerima pekerjaan cetak")));
         return;
     }
+
+    // The preview shows the last title again once the run is over.
+    struct PreviewAfterRun
+    {
+        TFormCetBar *form;
+        ~PreviewAfterRun()
+        {
+            form->m_running = false;
+            form->updatePreview();
+        }
+    };
+    m_running = true;
+    const PreviewAfterRun previewAfter{this};
 
     const int count = last - first + 1;
     std::unique_ptr<QProgressDialog> progress;
@@ -306,8 +321,8 @@ void TFormCetBar::PrintBarcodeStart(const QString &Tipe, const QString &Kode, co
     EscPos::check(Tipe, Kode, Tinggi, Lebar, ui->edSpasi->text());
     if (ui->edSpasi->text().isEmpty())
         ui->edSpasi->setText(QStringLiteral("0"));
-    const QList<QByteArray> writes = EscPos::label(ui->edJudul1->text(), Tipe, Kode, Tinggi, Lebar,
-                                                   ui->edSpasi->text());
+    const QList<QByteArray> writes =
+        EscPos::label(ui->edJudul1->text(), Tipe, Kode, Tinggi, Lebar, ui->edSpasi->text());
 
     RawPrinter &printer = Printer();
     printer.setTitle(QStringLiteral("CetBar"));

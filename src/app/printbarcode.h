@@ -90,6 +90,7 @@ private:
     LabelPrinterChoice m_printer;
     QImage m_preview;
     QStringList m_hints;
+    bool m_running = false; // the titles a run writes need no preview each
 };
 
 extern TFormCetBar *FormCetBar;
