@@ -91,7 +91,7 @@ TFormCetBar::TFormCetBar(QWidget *parent) : QDialog(parent), ui(std::make_unique
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The spec'd controls keep their places; the printer line and the
+    // The original controls keep their places; the printer line and the
     // preview sit below and beside them.
     setFixedSize(640, 300);
     ui->bbtnCetakUrut->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
