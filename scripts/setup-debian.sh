@@ -17,6 +17,7 @@ apt-get install -y --no-install-recommends \
   qt6-l10n-tools qt6-tools-dev \
   libsqlitecpp-dev libsqlite3-dev \
   libcups2-dev cups cups-client cups-bsd \
+  libzint-dev zbar-tools poppler-utils \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core
 # The package and its checks; the Windows spooler code, cross-compiled with
 # mingw-w64 and run under Wine by the tests.

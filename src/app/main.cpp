@@ -10,9 +10,9 @@
 #include "gridview.h"
 #include "icons.h"
 #include "identitas.h"
+#include "labelkertas.h"
 #include "printbarcode.h"
-#include "rawprint/rawprinter.h"
-#include "report/preview/reportpreview.h"
+#include "printerlabel.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -63,9 +63,6 @@ TFormMain::TFormMain(QWidget *parent)
     frReport1.setDataSet(&frDBDataSet1);
     frReport2.setDataSet(&frDBDataSet1);
     connect(&frDBDataSet1, &ReportDataSource::CheckEOF, this, &TFormMain::frDBDataSet1CheckEOF);
-    // Labels go to the printer last chosen for a report, as on the desktop.
-    ReportPreview::setPrinterChosenHook(
-        [](const QString &name) { Printer().setPrinterName(name); });
 
     QFont searchFont = ui->edCari->font();
     searchFont.setPixelSize(16);
@@ -126,6 +123,9 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->MenuCetakBarcodeSampai, &QAction::triggered, this,
             &TFormMain::MenuCetakBarcodeSampaiClick);
     connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
+    connect(ui->MenuPrinterLabel, &QAction::triggered, this, &TFormMain::MenuPrinterLabelClick);
+    connect(ui->MenuCetakLabelKertas, &QAction::triggered, this,
+            &TFormMain::MenuCetakLabelKertasClick);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TFormMain::MenuCariClick);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TFormMain::MenuTambahAsetClick);
     connect(ui->SpeedButton3, &QToolButton::clicked, this, &TFormMain::MenuCetakDaftarClick);
@@ -581,4 +581,16 @@ void TFormMain::MenuDataFiskalClick()
 void TFormMain::MenuCetakFiskalClick()
 {
     Dialogs::guarded(this, [&] { CetakFiskal(this, m_org, QDate::currentDate()); });
+}
+
+// Label printer and labels on A4 sheets.
+
+void TFormMain::MenuPrinterLabelClick()
+{
+    Dialogs::guarded(this, [this] { PilihPrinterLabel(this); });
+}
+
+void TFormMain::MenuCetakLabelKertasClick()
+{
+    Dialogs::guarded(this, [this] { CetakLabelKertas(this, *this, m_org); });
 }

@@ -91,6 +91,10 @@ public slots:
     void MenuDataFiskalClick();
     void MenuCetakFiskalClick();
 
+    // Label printer and labels on A4 sheets.
+    void MenuPrinterLabelClick();
+    void MenuCetakLabelKertasClick();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "printerlabel.h"
+
 #include <QDialog>
+#include <QImage>
+#include <QStringList>
 
 #include <memory>
 
@@ -11,9 +15,14 @@ class TFormCetBar;
 }
 
 // The label dialog "Cetak Barcode": prints one raw ESC/POS job per grid row of
-// a run through the shared raw printer (rawprinter.h), reading symbology,
-// height, width, spacing and title afresh for every label. Its settings stay
-// as the user left them from one opening to the next.
+// a run through the shared raw printer (rawprinter.h) to the label printer,
+// reading symbology, height, width, spacing and title afresh for every label.
+// Its settings stay as the user left them from one opening to the next.
+//
+// Before a run sends anything, every number and every code of the run is
+// checked and the label printer is looked up; a missing, stopped or refusing
+// printer is named in a warning and nothing is sent. Long runs show progress
+// and can be cancelled between labels.
 class TFormCetBar : public QDialog
 {
     Q_OBJECT
@@ -46,6 +55,16 @@ public:
     void PrintBarcodeStart(const QString &Tipe, const QString &Kode, const QString &Tinggi,
                            const QString &Lebar);
 
+    // The printer labels go to and its paper width, as the dialog shows it.
+    // Each opening reads the kept choice from the database, when one is open.
+    void setLabelPrinter(const LabelPrinterChoice &choice);
+    LabelPrinterChoice labelPrinter() const { return m_printer; }
+
+    // The preview of the label for the code in edkode with the current
+    // settings, and the hints under it; both follow every field change.
+    QImage previewImage() const { return m_preview; }
+    QStringList previewHints() const { return m_hints; }
+
     // The typing filter of the height, width and spacing fields: Backspace,
     // Tab and digits pass, any other character becomes 0 (discarded).
     void edtinggiKeyPress(QChar &Key);
@@ -60,9 +79,23 @@ protected:
 
 private:
     void showCode2(bool shown);
+    QString symbology() const;
+    void refreshLabelPrinter();
+    void updatePreview();
+    // Prints rows first..last; false when the user cancelled between labels.
+    void printRun(int first, int last);
 
     std::unique_ptr<Ui::TFormCetBar> ui;
     const GridCells *m_grid = nullptr;
+    LabelPrinterChoice m_printer;
+    QImage m_preview;
+    QStringList m_hints;
+    bool m_running = false; // the titles a run writes need no preview each
 };
 
 extern TFormCetBar *FormCetBar;
+
+// The label count question of a run from the grid's selected row: the count,
+// or 0 when the grid has no data row, the answer is no positive whole number
+// or the run would pass the last row (after the warning).
+int TanyaJumlahLabel(QWidget *parent, const GridCells &grid);

@@ -16,6 +16,13 @@ namespace EscPos {
 
 using Sink = std::function<void(const QByteArray &)>;
 
+// Most data bytes a Code 128 command can carry after its "{B" prefix.
+constexpr int kCode128MaxBytes = 253;
+
+// Control characters (U+0000..U+001F, U+007F) are printer commands inside a
+// label; titles and codes lose them before any byte is built.
+QString withoutControls(const QString &text);
+
 // Centred title followed by CR LF; nothing for an empty title.
 void titleLine(const Sink &sink, const QString &title);
 
@@ -23,6 +30,12 @@ void titleLine(const Sink &sink, const QString &title);
 // line below, GS k for "code39", "ean8" or "ean13" (exact case) with the code,
 // NUL, LF, left justification. Nothing at all for an empty code. Height and
 // width go out as the low eight bits of the number.
+//
+// "code128" sends GS k 73 (code set B, length byte, "{" doubled, no NUL) and
+// throws std::runtime_error naming the code when it needs more than
+// kCode128MaxBytes; "qr" sends the GS ( k model 2 sequence with the module
+// size from the width (1..16, otherwise 6), error correction M, and the code
+// as a text line under the symbol; it does not read the height.
 void barcodeBlock(const Sink &sink, const QString &symbology, const QString &code,
                   const QString &height, const QString &width);
 
@@ -34,6 +47,15 @@ void label(const Sink &sink, const QString &title, const QString &symbology, con
            const QString &height, const QString &width, const QString &spacing);
 QList<QByteArray> label(const QString &title, const QString &symbology, const QString &code,
                         const QString &height, const QString &width, const QString &spacing);
+
+// Converts every number of a label and checks the code the way the stream
+// would, without sending anything; throws the same errors. For calling
+// before a job is opened.
+void check(const QString &symbology, const QString &code, const QString &height,
+           const QString &width, const QString &spacing);
+
+// The module size that a QR label asks for, from the width field.
+int qrModuleSize(const QString &width);
 
 // A whole decimal number with an optional sign; anything else throws
 // std::runtime_error naming the field.

@@ -43,6 +43,14 @@ public:
     void endDoc();
     bool printing() const { return m_printing; }
 
+    // The printers the spooler offers.
+    QList<PrinterInfo> printers() { return backend().printers(); }
+    // Brackets a run of jobs to the current printer, so the spooler looks it
+    // up once for the run rather than once per job. beginRun() says what the
+    // spooler knows of the printer, nothing when it does not exist.
+    std::optional<PrinterInfo> beginRun() { return backend().beginRun(m_printerName); }
+    void endRun() { backend().endRun(); }
+
     // Replaces the spooler, e.g. with a CaptureBackend in tests; null restores
     // the system spooler. Only while no job is open.
     void setBackend(std::unique_ptr<RawPrintBackend> backend);

@@ -2,6 +2,9 @@
 
 #include "rawprintbackend.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <memory>
 
 // The system's print spooler: libcups on Linux and other CUPS systems, the
@@ -17,7 +20,20 @@ public:
     void write(const QByteArray &data) override;
     void finishJob() override;
 
+    QList<PrinterInfo> printers() override;
+    std::optional<PrinterInfo> beginRun(const QString &printer) override;
+    void endRun() override { m_run = Run{}; }
+
 private:
     struct Job;
     std::unique_ptr<Job> m_job;
+
+    // The printer of the current run as asked for and as the spooler named it.
+    struct Run
+    {
+        bool active = false;
+        QString asked;
+        QByteArray queue;
+    };
+    Run m_run;
 };

@@ -34,18 +34,23 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title)
     if (m_job)
         throw std::logic_error("SpoolerBackend::startJob while a job is open");
 
-    // A null name gives the user's default: LPDEST, PRINTER, lpoptions, then
-    // the server's default.
-    const QByteArray wanted = printer.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT,
-                                         printer.isEmpty() ? nullptr : wanted.constData(), nullptr);
-    if (!dest) {
-        if (printer.isEmpty())
-            refused(QStringLiteral("Printer bawaan tidak ditemukan"));
-        refused(QStringLiteral("Printer \"%1\" tidak ditemukan").arg(printer));
+    QByteArray queue;
+    if (m_run.active && m_run.asked == printer) {
+        queue = m_run.queue;
+    } else {
+        // A null name gives the user's default: LPDEST, PRINTER, lpoptions,
+        // then the server's default.
+        const QByteArray wanted = printer.toUtf8();
+        cups_dest_t *dest = cupsGetNamedDest(
+            CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : wanted.constData(), nullptr);
+        if (!dest) {
+            if (printer.isEmpty())
+                refused(QStringLiteral("Printer bawaan tidak ditemukan"));
+            refused(QStringLiteral("Printer \"%1\" tidak ditemukan").arg(printer));
+        }
+        queue = QByteArray(dest->name);
+        cupsFreeDests(1, dest);
     }
-    const QByteArray queue(dest->name);
-    cupsFreeDests(1, dest);
 
     const QByteArray docName = title.toUtf8();
     const int id =

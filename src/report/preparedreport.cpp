@@ -64,7 +64,9 @@ QString PreparedPage::dump() const
                    .arg(qRound(i.rect.y() * 10))
                    .arg(qRound(i.rect.width() * 10))
                    .arg(qRound(i.rect.height() * 10))
-                   .arg(i.kind == ObjectKind::Line ? QStringLiteral("-") : i.text);
+                   .arg(i.kind == ObjectKind::Line  ? QStringLiteral("-")
+                        : i.kind == ObjectKind::Box ? QStringLiteral("#")
+                                                    : i.text);
     }
     return out;
 }
@@ -242,7 +244,8 @@ private:
         QRectF r;
         m_in >> kind >> style >> r >> item.name >> item.text;
         check();
-        if (kind != quint8(ObjectKind::Text) && kind != quint8(ObjectKind::Line))
+        if (kind != quint8(ObjectKind::Text) && kind != quint8(ObjectKind::Line) &&
+            kind != quint8(ObjectKind::Box))
             fail(QStringLiteral("jenis objek %1 tidak dikenal").arg(kind));
         item.kind = ObjectKind(kind);
         if (style < 0 || style >= page.styles.size())

@@ -14,7 +14,8 @@
 using ReportProgress = std::function<bool(int, int)>;
 
 // One positioned primitive of a prepared page, in millimetres from the paper's
-// top-left corner. A line runs from rect.topLeft() to rect.bottomRight().
+// top-left corner. A line runs from rect.topLeft() to rect.bottomRight(); a
+// box fills rect with its style's colour.
 struct ReportItem
 {
     ObjectKind kind = ObjectKind::Text;

@@ -128,6 +128,10 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
             painter.drawLine(r.topLeft(), r.bottomRight());
             continue;
         }
+        if (item.kind == ObjectKind::Box) {
+            painter.fillRect(r, s.color);
+            continue;
+        }
         if (s.fill.isValid())
             painter.fillRect(r, s.fill);
         if (s.frame) {

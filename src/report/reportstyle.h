@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QString>
 
-enum class ObjectKind { Text, Line };
+// Box: a filled rectangle in the style's colour (bars of a symbol).
+enum class ObjectKind { Text, Line, Box };
 
 // What a template or a saved report may ask for; larger values are typos or
 // crafted files, and drawing them would take minutes or gigabytes.

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -50,6 +52,12 @@ private slots:
     void keyFilter();
     void typing_data();
     void typing();
+    void printerBeforeRun_data();
+    void printerBeforeRun();
+    void longRunCancelled();
+    void shortRunWithoutProgress();
+    void tooLongCodeStopsBeforeSending();
+    void previewFollowsFields();
 
 private:
     QLineEdit *edit(const char *name) const { return form->findChild<QLineEdit *>(name); }
@@ -123,14 +131,25 @@ void TestPrintBarcode::layout()
 void TestPrintBarcode::dialogFrame()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Cetak Barcode"));
-    QCOMPARE(form->minimumSize(), QSize(330, 269));
-    QCOMPARE(form->maximumSize(), QSize(330, 269));
+    // Grown for the printer line and the preview, still of a fixed size; the
+    // added controls stay clear of the original 330 x 269 area's controls.
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(form->minimumWidth() >= 330 && form->minimumHeight() >= 269);
+    const QRect controls(0, 0, 330, 240);
+    for (const char *added : {"lbPrinterLabel", "lbPratinjau", "lbPetunjuk"}) {
+        const QWidget *w = form->findChild<QWidget *>(added);
+        QVERIFY2(w, added);
+        QVERIFY2(!w->geometry().intersects(controls), added);
+        QVERIFY2(QRect(QPoint(0, 0), form->minimumSize()).contains(w->geometry()), added);
+    }
     QVERIFY(!(form->windowFlags() & Qt::WindowMinMaxButtonsHint));
 
     QCOMPARE(tipe()->geometry(), QRect(67, 20, 237, 23));
-    QCOMPARE(tipe()->count(), 2);
+    QCOMPARE(tipe()->count(), 4);
     QCOMPARE(tipe()->itemText(0), QStringLiteral("Code 39"));
     QCOMPARE(tipe()->itemText(1), QStringLiteral("EAN13"));
+    QCOMPARE(tipe()->itemText(2), QStringLiteral("Code 128"));
+    QCOMPARE(tipe()->itemText(3), QStringLiteral("QR Code"));
     QCOMPARE(tipe()->currentIndex(), 0);
     QVERIFY(!tipe()->isEditable());
 
@@ -330,9 +349,14 @@ void TestPrintBarcode::symbology_data()
     // clang-format off
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("gsk");
+    QTest::addColumn<QByteArray>("next");
 
-    QTest::newRow("Code 39") << 0 << QByteArray("\x1d\x6b\x04");
-    QTest::newRow("EAN13") << 1 << QByteArray("\x1d\x6b\x02");
+    QTest::newRow("Code 39") << 0 << QByteArray("\x1d\x6b\x04") << QByteArray("100010");
+    QTest::newRow("EAN13") << 1 << QByteArray("\x1d\x6b\x02") << QByteArray("100010");
+    QTest::newRow("Code 128") << 2 << QByteArray::fromHex("1d6b49087b42313030303130")
+                              << QByteArray("\n");
+    QTest::newRow("QR Code") << 3 << QByteArray::fromHex("1d286b0900315030313030303130")
+                             << QByteArray::fromHex("1d286b0300315130");
     // clang-format on
 }
 
@@ -340,7 +364,11 @@ void TestPrintBarcode::symbology()
 {
     QFETCH(int, item);
     QFETCH(QByteArray, gsk);
+    QFETCH(QByteArray, next);
 
+    QCOMPARE(tipe()->count(), 4);
+    QCOMPARE(tipe()->itemText(2), QStringLiteral("Code 128"));
+    QCOMPARE(tipe()->itemText(3), QStringLiteral("QR Code"));
     tipe()->setCurrentIndex(item);
     QVERIFY(form->prepareSingle());
     form->bbtnCetakUrutClick();
@@ -348,7 +376,7 @@ void TestPrintBarcode::symbology()
     const QList<QByteArray> &w = capture->jobs[0].writes;
     const qsizetype at = w.indexOf(gsk);
     QVERIFY(at > 0);
-    QCOMPARE(w.value(at + 1), QByteArray("100010"));
+    QCOMPARE(w.value(at + 1), next);
 }
 
 void TestPrintBarcode::emptySpacingBecomesZero()
@@ -369,8 +397,8 @@ void TestPrintBarcode::runStopsAtFailingLabel_data()
     QTest::addColumn<int>("failingRow");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("empty height leaves a partial first label")
-        << "" << -1 << 1 << 1 << "Tinggi \"\" bukan bilangan bulat yang sah.";
+    QTest::newRow("empty height spools nothing")
+        << "" << -1 << 0 << 1 << "Tinggi \"\" bukan bilangan bulat yang sah.";
     QTest::newRow("spooler refuses the second job")
         << "80" << 1 << 1 << 2 << "Printer menolak pekerjaan cetak: tiruan";
     QTest::newRow("spooler refuses the first job")
@@ -399,10 +427,6 @@ void TestPrintBarcode::runStopsAtFailingLabel()
     QCOMPARE(boxes[1].text, error);
     QVERIFY(!Printer().printing());
     if (height.isEmpty()) {
-        const CaptureBackend::Job &job = capture->jobs[0];
-        QVERIFY(job.finished);
-        QCOMPARE(job.bytes(), QByteArray::fromHex("1b6101") + "Kursi Kantor\r\n" +
-                                  QByteArray::fromHex("1b6100 1b6101"));
         // The run ended before the spacing step.
         QCOMPARE(edit("edSpasi")->text(), QString());
     }
@@ -509,6 +533,159 @@ void TestPrintBarcode::typing()
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), text);
     }
+}
+
+void TestPrintBarcode::printerBeforeRun_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QList<PrinterInfo>>("spooler");
+    QTest::addColumn<QString>("warning"); // empty: the run prints
+
+    const PrinterInfo kantor{"Kantor", "", true, false, true};
+    const PrinterInfo label{"Label58", "", false, false, true};
+    PrinterInfo stopped = label;
+    stopped.stopped = true;
+    PrinterInfo refusing = label;
+    refusing.accepting = false;
+    const QString none = QStringLiteral(" Pilih printer lain lewat menu Cetak, \"Pilih Printer Label...\". Tidak ada label yang dicetak.");
+
+    QTest::newRow("chosen printer present") << "Label58" << QList<PrinterInfo>{kantor, label} << "";
+    QTest::newRow("default printer") << "" << QList<PrinterInfo>{kantor, label} << "";
+    QTest::newRow("chosen printer vanished")
+        << "Label58" << QList<PrinterInfo>{kantor}
+        << QStringLiteral("Printer label \"Label58\" tidak ditemukan.") + none;
+    QTest::newRow("no default printer")
+        << "" << QList<PrinterInfo>{label}
+        << QStringLiteral("Printer bawaan sistem tidak ditemukan.") + none;
+    QTest::newRow("stopped")
+        << "Label58" << QList<PrinterInfo>{kantor, stopped}
+        << "Printer label \"Label58\" sedang dihentikan. Tidak ada label yang dikirim.";
+    QTest::newRow("not accepting jobs")
+        << "Label58" << QList<PrinterInfo>{kantor, refusing}
+        << "Printer label \"Label58\" tidak menerima pekerjaan cetak. Tidak ada label yang dikirim.";
+    // clang-format on
+}
+
+void TestPrintBarcode::printerBeforeRun()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QList<PrinterInfo>, spooler);
+    QFETCH(QString, warning);
+
+    capture->printerList = spooler;
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->setLabelPrinter({chosen, 58});
+    form->bbtnCetakUrutClick();
+
+    // The spooler is asked once for the whole run.
+    QCOMPARE(capture->runs, QStringList{chosen});
+    QCOMPARE(capture->runsEnded, 1);
+    if (warning.isEmpty()) {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(capture->jobs.size(), 3);
+        for (const CaptureBackend::Job &job : capture->jobs)
+            QCOMPARE(job.printer, chosen);
+    } else {
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].kind, Dialogs::Kind::Warning);
+        QCOMPARE(boxes[1].text, warning);
+        QCOMPARE(capture->jobs.size(), 0);
+    }
+}
+
+void TestPrintBarcode::longRunCancelled()
+{
+    for (int i = 3; i < 8; ++i)
+        grid.assets << Asset{QStringLiteral("1000%1").arg(10 + i), QStringLiteral("Rak %1").arg(i)};
+    bool progressShown = false;
+    capture->beforeJob = [this, &progressShown](int index) {
+        auto *progress = form->findChild<QProgressDialog *>("dlgProgresLabel");
+        progressShown = progressShown || (progress && progress->isVisible());
+        // The user presses Batal while the third label goes out.
+        if (index == 2 && progress)
+            progress->cancel();
+    };
+    inputReply = Dialogs::Reply{true, "8"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+
+    QVERIFY(progressShown);
+    // The label in progress is finished; no later one is started.
+    QCOMPARE(capture->jobs.size(), 3);
+    QVERIFY(capture->jobs[2].finished);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].kind, Dialogs::Kind::Information);
+    QCOMPARE(boxes[1].text, QStringLiteral("Pencetakan label dibatalkan. Sudah dicetak 3 label: "
+                                           "100010 s/d 100012."));
+    QCOMPARE(capture->runsEnded, 1);
+}
+
+void TestPrintBarcode::shortRunWithoutProgress()
+{
+    bool progressSeen = false;
+    capture->beforeJob = [this, &progressSeen](int) {
+        progressSeen = progressSeen || form->findChild<QProgressDialog *>("dlgProgresLabel");
+    };
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+    QCOMPARE(capture->jobs.size(), 3);
+    QVERIFY(!progressSeen);
+}
+
+void TestPrintBarcode::tooLongCodeStopsBeforeSending()
+{
+    const QString tooLong = QStringLiteral("A") + QString(253, QLatin1Char('9'));
+    grid.assets[1].kode = tooLong;
+    tipe()->setCurrentIndex(2);
+    inputReply = Dialogs::Reply{true, "3"};
+    QVERIFY(form->prepareRun());
+    form->bbtnCetakUrutClick();
+
+    QCOMPARE(capture->jobs.size(), 0);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].kind, Dialogs::Kind::Error);
+    QVERIFY2(boxes[1].text.startsWith(QStringLiteral("Nomor aset \"%1\" terlalu panjang untuk Code "
+                                                     "128: 254 byte")
+                                          .arg(tooLong)),
+             qPrintable(boxes[1].text));
+}
+
+void TestPrintBarcode::previewFollowsFields()
+{
+    QVERIFY(form->prepareSingle());
+    auto *line = form->findChild<QLabel *>("lbPrinterLabel");
+    QCOMPARE(line->text(), QStringLiteral("Printer label: Printer bawaan sistem, kertas 58 mm"));
+    QCOMPARE(form->previewImage().width(), 58 * 8);
+    // The default width 80 is outside what printers take.
+    QCOMPARE(form->previewHints().size(), 1);
+    QVERIFY(form->previewHints()[0].startsWith("Lebar 80 di luar 2-6"));
+
+    edit("edLebar")->setText("2");
+    QCOMPARE(form->previewHints(), QStringList());
+    const int height80 = form->previewImage().height();
+    edit("edtinggi")->setText("120");
+    QCOMPARE(form->previewImage().height(), height80 + 40);
+
+    tipe()->setCurrentIndex(1);
+    QCOMPARE(form->previewHints().size(), 1);
+    QVERIFY(form->previewHints()[0].startsWith("EAN13 memerlukan 12 atau 13 angka"));
+    QCOMPARE(form->findChild<QLabel *>("lbPetunjuk")->text(), form->previewHints().join("\n"));
+
+    tipe()->setCurrentIndex(2);
+    QCOMPARE(form->previewHints(), QStringList());
+
+    // What the print button would say, with no picture.
+    edit("edtinggi")->clear();
+    QCOMPARE(form->previewHints(), QStringList{"Tinggi \"\" bukan bilangan bulat yang sah."});
+    QVERIFY(form->previewImage().isNull());
+
+    form->setLabelPrinter({"Label80", 80});
+    edit("edtinggi")->setText("80");
+    QCOMPARE(form->previewImage().width(), 80 * 8);
+    QCOMPARE(line->text(), QStringLiteral("Printer label: Label80, kertas 80 mm"));
 }
 
 QTEST_MAIN(TestPrintBarcode)

@@ -10,8 +10,22 @@ QByteArray CaptureBackend::Job::bytes() const
     return all;
 }
 
+std::optional<PrinterInfo> CaptureBackend::beginRun(const QString &printer)
+{
+    runs << printer;
+    if (printerList.isEmpty())
+        return RawPrintBackend::beginRun(printer);
+    for (const PrinterInfo &info : printerList) {
+        if (printer.isEmpty() ? info.isDefault : info.name == printer)
+            return info;
+    }
+    return std::nullopt;
+}
+
 void CaptureBackend::startJob(const QString &printer, const QString &title)
 {
+    if (beforeJob)
+        beforeJob(int(jobs.size()));
     if (!jobs.isEmpty() && !jobs.constLast().finished)
         throw std::logic_error("CaptureBackend::startJob while a job is open");
     if (refuseFrom >= 0 && jobs.size() >= refuseFrom)

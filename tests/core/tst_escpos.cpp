@@ -34,6 +34,10 @@ private slots:
     void manySpacingLines();
     void partialLabel_data();
     void partialLabel();
+    void code128Limit_data();
+    void code128Limit();
+    void checkMatchesStream_data();
+    void checkMatchesStream();
 };
 
 void TestEscPos::label_data()
@@ -109,6 +113,68 @@ void TestEscPos::label_data()
                                        << noGsK;
     QTest::newRow("symbology in capitals is unknown")
         << "" << "CODE39" << "100010" << "80" << "80" << "1" << noGsK;
+
+    // Code 128: length byte counts "{B" and every doubled "{"; no NUL.
+    const auto c128 = [&](const QString &width, const QString &gsk) {
+        QStringList w = {kCentre, "1d 68 50"};
+        if (!width.isEmpty())
+            w << width;
+        return w + QStringList{kHri, gsk, kLf, kLeft};
+    };
+    QTest::newRow("code128 defaults")
+        << "" << "code128" << "100010" << "80" << "80" << "1"
+        << c128("1d 77 50", "1d 6b 49 08 7b 42 31 30 30 30 31 30");
+    QTest::newRow("code128 doubles each brace and counts it twice")
+        << "" << "code128" << "a{b{" << "80" << "0" << "1"
+        << c128("", "1d 6b 49 08 7b 42 61 7b 7b 62 7b 7b");
+    QTest::newRow("code128 lower case goes out as it is")
+        << "" << "code128" << "ab-1" << "80" << "3" << "1"
+        << c128("1d 77 03", "1d 6b 49 06 7b 42 61 62 2d 31");
+    QTest::newRow("code128 with title and spacing")
+        << "T" << "code128" << "1" << "100" << "2" << "2"
+        << (QStringList{kCentre, "54 0d 0a", kLeft, kCentre, "1d 68 64", "1d 77 02", kHri,
+                        "1d 6b 49 03 7b 42 31", kLf, kLeft, kCrLf, kCrLf});
+
+    // QR: model 2, module size, error correction M, store, print, text line.
+    const auto qr = [&](const QString &size, const QString &store, const QString &text) {
+        return QStringList{kCentre, "1d 28 6b 04 00 31 41 32 00", "1d 28 6b 03 00 31 43 " + size,
+                           "1d 28 6b 03 00 31 45 31", store, "1d 28 6b 03 00 31 51 30", kLf,
+                           text + " 0d 0a", kLeft};
+    };
+    const QString store100010 = "1d 28 6b 09 00 31 50 30 " + kCode;
+    QTest::newRow("qr width 0 gives size 6")
+        << "" << "qr" << "100010" << "80" << "0" << "1" << qr("06", store100010, kCode);
+    QTest::newRow("qr empty width gives size 6")
+        << "" << "qr" << "100010" << "80" << "" << "1" << qr("06", store100010, kCode);
+    QTest::newRow("qr width 5") << "" << "qr" << "100010" << "80" << "5" << "1"
+                                << qr("05", store100010, kCode);
+    QTest::newRow("qr width 16") << "" << "qr" << "100010" << "80" << "16" << "1"
+                                 << qr("10", store100010, kCode);
+    QTest::newRow("qr width 17 gives size 6") << "" << "qr" << "100010" << "80" << "17" << "1"
+                                              << qr("06", store100010, kCode);
+    QTest::newRow("qr width 80 gives size 6") << "" << "qr" << "100010" << "80" << "80" << "1"
+                                              << qr("06", store100010, kCode);
+    QTest::newRow("qr ignores the height, even an empty one")
+        << "" << "qr" << "100010" << "" << "5" << "1" << qr("05", store100010, kCode);
+    QTest::newRow("qr keeps a brace single")
+        << "Meja" << "qr" << "{" << "80" << "3" << "2"
+        << (QStringList{kCentre, "4d 65 6a 61 0d 0a", kLeft} +
+            qr("03", "1d 28 6b 04 00 31 50 30 7b", "7b") + QStringList{kCrLf, kCrLf});
+    QTest::newRow("symbology names compare exactly")
+        << "" << "QR" << "100010" << "80" << "80" << "1" << noGsK;
+
+    // Control characters are printer commands; they never reach the stream.
+    QTest::newRow("ESC @ and GS V dropped from the title")
+        << QStringLiteral("Meja\x1b@\x1dV") << "code39" << "100010" << "80" << "80" << "1"
+        << (QStringList{kCentre, "4d 65 6a 61 40 56 0d 0a", kLeft} + block80);
+    QTest::newRow("NUL and DEL dropped from the code")
+        << "" << "code39" << QStringLiteral("1000") + QChar(0) + QStringLiteral("1\x7f""0")
+        << "80" << "80" << "1" << block80;
+    QTest::newRow("code of control characters only is no code")
+        << "A" << "code128" << QStringLiteral("\r\n\t") << "" << "" << "1"
+        << QStringList{kCentre, "41 0d 0a", kLeft};
+    QTest::newRow("title of control characters only is no title")
+        << QStringLiteral("\x1b\x1d") << "code39" << "100010" << "80" << "80" << "1" << block80;
     QTest::newRow("code the symbology cannot encode is sent unchanged")
         << "" << "ean13" << "ab" << "80" << "0" << "1"
         << QStringList{kCentre, "1d 68 50", kHri, "1d 6b 02", "61 62", kNul, kLf, kLeft};
@@ -189,6 +255,85 @@ void TestEscPos::partialLabel()
     QVERIFY2(message.startsWith(field) && message.contains("bukan bilangan bulat"),
              qPrintable(message));
     QCOMPARE(hex(writes), sent);
+}
+
+void TestEscPos::code128Limit_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("253 bytes") << QString(253, QLatin1Char('7')) << true;
+    QTest::newRow("254 bytes") << QString(254, QLatin1Char('7')) << false;
+    QTest::newRow("127 braces double to 254") << QString(127, QLatin1Char('{')) << false;
+    QTest::newRow("126 braces and one more byte") << QString(126, QLatin1Char('{')) + "x" << true;
+    QTest::newRow("control characters do not count")
+        << QString(253, QLatin1Char('7')) + QStringLiteral("\r\n") << true;
+}
+
+void TestEscPos::code128Limit()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, sent);
+
+    QList<QByteArray> writes;
+    try {
+        EscPos::barcodeBlock([&writes](const QByteArray &w) { writes << w; }, "code128", code,
+                             "80", "80");
+        QVERIFY(sent);
+        QCOMPARE(writes.size(), 7);
+        const QByteArray gsk = writes[4];
+        QCOMPARE(gsk.left(3), QByteArray("\x1d\x6b\x49"));
+        QCOMPARE(quint8(gsk[3]), quint8(gsk.size() - 4));
+        QCOMPARE(gsk.size() - 4, 255);
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(!sent, e.what());
+        // Nothing of the block goes out, and the message names the code.
+        QCOMPARE(writes, QList<QByteArray>());
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(code.left(20)) && message.contains("253"), e.what());
+    }
+}
+
+void TestEscPos::checkMatchesStream_data()
+{
+    QTest::addColumn<QString>("symbology");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("spacing");
+
+    QTest::newRow("good code39") << "code39" << "100010" << "80" << "80" << "1";
+    QTest::newRow("empty height") << "code39" << "100010" << "" << "80" << "1";
+    QTest::newRow("bad width") << "ean13" << "100010" << "80" << "x" << "1";
+    QTest::newRow("bad spacing") << "code128" << "100010" << "80" << "80" << "1.5";
+    QTest::newRow("empty code skips the numbers") << "code39" << "" << "" << "x" << "2";
+    QTest::newRow("qr with empty height") << "qr" << "100010" << "" << "4" << "1";
+    QTest::newRow("qr bad width") << "qr" << "100010" << "80" << "a" << "1";
+    QTest::newRow("code128 too long") << "code128" << QString(300, 'A') << "80" << "80" << "1";
+}
+
+// The check before a job opens must fail exactly when the stream would.
+void TestEscPos::checkMatchesStream()
+{
+    QFETCH(QString, symbology);
+    QFETCH(QString, code);
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    QFETCH(QString, spacing);
+
+    QString streamError;
+    try {
+        EscPos::label("T", symbology, code, height, width, spacing);
+    } catch (const std::runtime_error &e) {
+        streamError = QString::fromUtf8(e.what());
+    }
+    QString checkError;
+    try {
+        EscPos::check(symbology, code, height, width, spacing);
+    } catch (const std::runtime_error &e) {
+        checkError = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(checkError, streamError);
 }
 
 QTEST_GUILESS_MAIN(TestEscPos)

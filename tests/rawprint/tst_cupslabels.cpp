@@ -27,6 +27,7 @@ private slots:
     void labelRun();
     void refused_data();
     void refused();
+    void chosenPrinterOverDefault();
 
 private:
     QLineEdit *edit(const char *name) const { return form->findChild<QLineEdit *>(name); }
@@ -117,6 +118,8 @@ void TestCupsLabels::labelRun_data()
         << 0 << "code39" << "80" << "80" << "1" << true;
     QTest::newRow("EAN13 without title, width 0, spacing 3")
         << 1 << "ean13" << "100" << "0" << "3" << false;
+    QTest::newRow("Code 128 with titles") << 2 << "code128" << "80" << "3" << "2" << true;
+    QTest::newRow("QR Code, module size 5") << 3 << "qr" << "80" << "5" << "1" << true;
     // clang-format on
 }
 
@@ -155,6 +158,17 @@ void TestCupsLabels::labelRun()
         QCOMPARE(listener.received[0],
                  QByteArray::fromHex("1b6101 4b7572736920 4b616e746f72 0d0a 1b6100 1b6101 1d6850"
                                      "1d7750 1d4832 1d6b04 313030303130 00 0a 1b6100"));
+    } else if (tipe == 2) {
+        QCOMPARE(listener.received[0],
+                 QByteArray::fromHex("1b6101 4b7572736920 4b616e746f72 0d0a 1b6100 1b6101 1d6850"
+                                     "1d7703 1d4832 1d6b49 08 7b42 313030303130 0a 1b6100"
+                                     "0d0a 0d0a"));
+    } else if (tipe == 3) {
+        QCOMPARE(listener.received[0],
+                 QByteArray::fromHex("1b6101 4b7572736920 4b616e746f72 0d0a 1b6100 1b6101"
+                                     "1d286b 0400 314132 00 1d286b 0300 3143 05"
+                                     "1d286b 0300 314531 1d286b 0900 315030 313030303130"
+                                     "1d286b 0300 315130 0a 313030303130 0d0a 1b6100"));
     }
 
     const QList<QueueJob> jobs = jobsOf(queue);
@@ -168,50 +182,90 @@ void TestCupsLabels::labelRun()
 void TestCupsLabels::refused_data()
 {
     // clang-format off
-    QTest::addColumn<QString>("printerName");
+    QTest::addColumn<QString>("labelPrinter");
     QTest::addColumn<QString>("defaultPrinter");
-    QTest::addColumn<bool>("rejecting");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("queueCommand");
+    QTest::addColumn<QString>("warning");
 
     const QString missing = QStringLiteral("korvat_missing_%1").arg(QCoreApplication::applicationPid());
-    QTest::newRow("unknown queue chosen")
-        << missing << "" << false << QStringLiteral("Printer \"%1\" tidak ditemukan: ").arg(missing);
+    const QString queue = QStringLiteral("korvat_label_%1").arg(QCoreApplication::applicationPid());
+    QTest::newRow("chosen printer vanished")
+        << missing << "" << ""
+        << QStringLiteral("Printer label \"%1\" tidak ditemukan. ").arg(missing);
     QTest::newRow("default names no queue")
-        << "" << missing << false << QStringLiteral("Printer bawaan tidak ditemukan: ");
+        << "" << missing << "" << QStringLiteral("Printer bawaan sistem tidak ditemukan. ");
     QTest::newRow("queue not accepting jobs")
-        << "" << "" << true << QStringLiteral("menolak pekerjaan cetak: ");
+        << "" << "" << "cupsreject"
+        << QStringLiteral("Printer label \"%1\" tidak menerima pekerjaan cetak. Tidak ada label "
+                          "yang dikirim.").arg(queue);
+    QTest::newRow("chosen queue stopped")
+        << queue << "" << "cupsdisable"
+        << QStringLiteral("Printer label \"%1\" sedang dihentikan. Tidak ada label yang "
+                          "dikirim.").arg(queue);
     // clang-format on
 }
 
 void TestCupsLabels::refused()
 {
-    QFETCH(QString, printerName);
+    QFETCH(QString, labelPrinter);
     QFETCH(QString, defaultPrinter);
-    QFETCH(bool, rejecting);
-    QFETCH(QString, error);
+    QFETCH(QString, queueCommand);
+    QFETCH(QString, warning);
 
-    Printer().setPrinterName(printerName);
     if (!defaultPrinter.isEmpty()) {
         qputenv("PRINTER", defaultPrinter.toUtf8());
         qputenv("LPDEST", defaultPrinter.toUtf8());
     }
     QString out;
-    if (rejecting)
-        QVERIFY2(tool(QStringLiteral("cupsreject"), {queue}, &out), qPrintable(out));
+    if (!queueCommand.isEmpty())
+        QVERIFY2(tool(queueCommand, {queue}, &out), qPrintable(out));
 
     grid.assets = {{"100010", "Kursi Kantor"}, {"100011", "Meja"}};
     const int jobsBefore = int(jobsOf(queue).size());
-    const QStringList errors = printRun();
-    if (rejecting)
+    QList<Dialogs::Request> boxes;
+    Dialogs::setResponder([this, &boxes](const Dialogs::Request &r) {
+        boxes << r;
+        return Dialogs::Reply{true, QString::number(grid.assets.size())};
+    });
+    grid.current = 1;
+    QVERIFY(form->prepareRun());
+    form->setLabelPrinter({labelPrinter, 58});
+    form->bbtnCetakUrutClick();
+    if (queueCommand == QLatin1String("cupsreject"))
         QVERIFY2(tool(QStringLiteral("cupsaccept"), {queue}, &out), qPrintable(out));
+    if (queueCommand == QLatin1String("cupsdisable"))
+        QVERIFY2(tool(QStringLiteral("cupsenable"), {queue}, &out), qPrintable(out));
 
-    // One error, at the first label; the run goes no further.
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains(error), qPrintable(errors[0]));
-    // The spooler's own words follow ours.
-    QVERIFY2(!errors[0].endsWith(QLatin1String(": ")), qPrintable(errors[0]));
+    // The count box, then one warning naming the printer; nothing spooled.
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].kind, Dialogs::Kind::Warning);
+    QVERIFY2(boxes[1].text.startsWith(warning), qPrintable(boxes[1].text));
     QVERIFY(!Printer().printing());
     QCOMPARE(jobsOf(queue).size(), jobsBefore);
+}
+
+void TestCupsLabels::chosenPrinterOverDefault()
+{
+    // The user's default names no queue; the chosen label printer gets the run.
+    const QString missing = QStringLiteral("korvat_missing_%1").arg(QCoreApplication::applicationPid());
+    qputenv("PRINTER", missing.toUtf8());
+    qputenv("LPDEST", missing.toUtf8());
+    grid.assets = {{"A-1{", "Meja"}, {"A-2", "Kursi"}};
+    form->findChild<QComboBox *>("cbxtipe")->setCurrentIndex(2);
+    QStringList errors;
+    Dialogs::setResponder([this, &errors](const Dialogs::Request &r) {
+        if (r.kind != Dialogs::Kind::Input)
+            errors << r.text;
+        return Dialogs::Reply{true, QString::number(grid.assets.size())};
+    });
+    grid.current = 1;
+    QVERIFY(form->prepareRun());
+    form->setLabelPrinter({queue, 80});
+    form->bbtnCetakUrutClick();
+    QCOMPARE(errors, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(listener.closed, 2, 120000);
+    QVERIFY2(listener.received[0].contains(QByteArray::fromHex("1d6b49077b42412d317b7b")),
+             listener.received[0].toHex(' ').constData());
 }
 
 QTEST_MAIN(TestCupsLabels)

@@ -61,6 +61,7 @@ private slots:
     void checkEofEndsDataEarly();
     void preparedReportKeepsItsOwnCopy();
     void saveAndLoadKeepPages();
+    void filledBoxes();
     void pdfExportHoldsEveryRow();
     void bandsThatCannotFitAreRefused_data();
     void bandsThatCannotFitAreRefused();
@@ -500,6 +501,43 @@ void TestReportLayout::hostilePageDrawsWithBoundedWork()
     painter.end();
     QCOMPARE(device.texts().isEmpty(), false);
     QCOMPARE(ReportPainter::fittedFontSize(style, page.items[0].rect, endless, &device), 4.0);
+}
+
+// Filled boxes (the bars of a symbol) are saved, loaded and painted as
+// solid rectangles in their style's colour.
+void TestReportLayout::filledBoxes()
+{
+    PreparedPage page;
+    page.size = QSizeF(100, 50);
+    ReportStyle bar;
+    bar.color = QColor(200, 0, 0);
+    page.styles << bar;
+    ReportItem box;
+    box.kind = ObjectKind::Box;
+    box.rect = QRectF(10, 10, 0.5, 20);
+    box.name = QStringLiteral("simbol");
+    page.items << box;
+    box.rect = QRectF(40, 10, 20, 20);
+    page.items << box;
+    const PreparedReport report = PreparedReport::fromPages({page});
+
+    const QString file = m_dir.filePath("boxes.krp");
+    QVERIFY(report.saveToFile(file));
+    const PreparedPage loaded = PreparedReport::loadFromFile(file).page(0);
+    QCOMPARE(loaded.dump(), QStringLiteral("simbol 100 100 5 200 |#|\nsimbol 400 100 200 200 |#|\n"));
+    QCOMPARE(loaded.items[0].kind, ObjectKind::Box);
+
+    QImage image(1000, 500, QImage::Format_RGB32); // 10 dots per mm
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportPainter().paint(painter, loaded);
+    painter.end();
+    QCOMPARE(image.pixelColor(102, 200), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(500, 200), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(110, 200), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(500, 350), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "report/preparedreport.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class GridCells;
+struct OrgDetails;
+
+namespace Ui {
+class TFormLabelKertas;
+}
+
+// What one label of an A4 sheet shows.
+struct SheetLabel
+{
+    QString organisasi;
+    QString nama;
+    QString kode;
+};
+
+// Pages of labels on A4 sheets (core/labelsheet.h), laid out on demand, so
+// the first page of a long run shows at once. Symbols are zint's bars as
+// filled boxes, sharp at any scale.
+class LabelSheetPages : public PageSource
+{
+public:
+    // start: the first label's position on the first sheet, 0..23.
+    LabelSheetPages(QList<SheetLabel> labels, int start, bool qr);
+    int pageCount() const override;
+    PreparedPage page(int index) const override;
+
+private:
+    QList<SheetLabel> m_labels;
+    int m_start;
+    bool m_qr;
+};
+
+// The start position (1..24) and the symbol of a sheet run.
+class TFormLabelKertas : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLabelKertas(QWidget *parent = nullptr);
+    ~TFormLabelKertas() override;
+
+    int startPosition() const; // 0-based
+    bool qr() const;
+
+private:
+    std::unique_ptr<Ui::TFormLabelKertas> ui;
+};
+
+namespace LabelKertas {
+// Receives the sheets instead of the preview window; for tests. An empty
+// hook restores the preview.
+using PreviewHook = std::function<void(const PreparedReport &)>;
+void setPreviewHook(PreviewHook hook);
+} // namespace LabelKertas
+
+// "Cetak Label ke Kertas...": asks for the label count as the label run
+// does, then for the start position and the symbol, and shows the labels of
+// the selected row and the rows below it in the report preview.
+void CetakLabelKertas(QWidget *parent, const GridCells &grid, const OrgDetails &org);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace SQLite {
+class Database;
+}
+
+// Small key/value pairs that the program keeps for itself in the database
+// file, in table pengaturan beside identitas. The table is made by the first
+// save, so a file that never saved a setting stays as it was.
+namespace Settings {
+
+// The value stored under key, or fallback when there is none, also before
+// the first save. Throws SQLite::Exception on a database error.
+QString read(SQLite::Database &db, const QString &key, const QString &fallback = {});
+
+// Stores all pairs in one transaction; nothing is stored when one fails.
+void save(SQLite::Database &db, const QList<QPair<QString, QString>> &values);
+inline void save(SQLite::Database &db, const QString &key, const QString &value)
+{
+    save(db, {{key, value}});
+}
+
+} // namespace Settings
