@@ -7,6 +7,7 @@ apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev \
   libsqlitecpp-dev libsqlite3-dev \
+  libxlsxwriter-dev libcsv-dev python3-openpyxl sqlite3 \
   libcups2-dev cups cups-client cups-bsd \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core
 # The tests pin Indonesian number and date formats.

@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "history.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -53,6 +55,26 @@ int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
     TSQLQuery statement;
     statement.Open(db, QString::fromUtf8(sql), params);
     return db.getChanges();
+}
+
+// One row read on the connection of a running write, not through quAset.
+AsetRecord readRecord(SQLite::Database &db, qint64 noidx)
+{
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select * from aset where noidx=?"), {noidx});
+    if (q.IsEmpty())
+        fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(noidx));
+    AsetRecord r;
+    r.noidx = q.AsInteger("noidx");
+    r.useraset = q.AsString("useraset");
+    r.noaset = q.AsString("noaset");
+    r.tglbeli = q.AsDate("tglbeli");
+    r.namaaset = q.AsString("namaaset");
+    r.harga = q.AsFloat("harga");
+    r.noserial = q.AsString("noserial");
+    r.keterangan = q.AsString("keterangan");
+    r.status = q.AsString("status");
+    return r;
 }
 
 } // namespace
@@ -299,6 +321,7 @@ void TdmAset::InsertAset(const AsetRecord &record)
     quAset.Close(); // a read still stepping would hold the file
     SQLite::Transaction trx(db);
     execute(db, kInsertAset, recordValues(record));
+    History::record(db, record.noidx, History::Tambah);
     trx.commit();
 }
 
@@ -307,10 +330,13 @@ void TdmAset::UpdateAset(const AsetRecord &record)
     SQLite::Database &db = DBCon.db();
     quAset.Close();
     SQLite::Transaction trx(db);
+    const AsetRecord before = readRecord(db, record.noidx);
     QVariantList values = recordValues(record);
     values << record.noidx;
     if (execute(db, kUpdateAset, values) != 1)
         fail(QStringLiteral("Aset dengan nomor indeks %1 tidak ditemukan").arg(record.noidx));
+    History::record(db, record.noidx, History::Ubah,
+                    History::diff(before, readRecord(db, record.noidx)));
     trx.commit();
 }
 
@@ -331,6 +357,20 @@ AsetRecord TdmAset::ReadAset(qint64 noidx)
     r.status = quAset.AsString("status");
     quAset.Close();
     return r;
+}
+
+void TdmAset::setStatus(qint64 noidx, const QString &status)
+{
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    AsetRecord record = readRecord(db, noidx);
+    const AsetRecord before = record;
+    record.status = status;
+    execute(db, "update aset set status=? where noidx=?", {status, noidx});
+    History::record(db, noidx, status == QLatin1String("1") ? History::Pulihkan : History::Hapus,
+                    History::diff(before, record));
+    trx.commit();
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

@@ -124,12 +124,16 @@ public:
     // Closes the query and the connection; safe to call more than once.
     void CloseTable();
 
-    // Writes all nine columns of a new row.
+    // Writes all nine columns of a new row. Each write to an asset also
+    // records its change history in the same transaction.
     void InsertAset(const AsetRecord &record);
     // Writes all nine columns of the row with record.noidx.
     void UpdateAset(const AsetRecord &record);
     // The row with that key; throws when there is none.
     AsetRecord ReadAset(qint64 noidx);
+    // Sets status alone ("0" deleted, "1" active) of the row with that key;
+    // every other column stays as stored. Throws when there is no such row.
+    void setStatus(qint64 noidx, const QString &status);
 
     // Organisation details, kept in a small table of their own; empty texts
     // when none were ever saved.
