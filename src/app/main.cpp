@@ -127,6 +127,19 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
     connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
 
+    // Data exchange, backup, undelete and history.
+    connect(ui->MenuEksporData, &QAction::triggered, this, &TFormMain::MenuEksporDataClick);
+    connect(ui->MenuImporData, &QAction::triggered, this, &TFormMain::MenuImporDataClick);
+    connect(ui->MenuCadangkan, &QAction::triggered, this, &TFormMain::MenuCadangkanClick);
+    connect(ui->MenuPulihkanCadangan, &QAction::triggered, this,
+            &TFormMain::MenuPulihkanCadanganClick);
+    connect(ui->MenuPulihkanAset, &QAction::triggered, this, &TFormMain::MenuPulihkanAsetClick);
+    connect(ui->MenuRiwayatAset, &QAction::triggered, this, &TFormMain::MenuRiwayatAsetClick);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormMain::updatePulihkanAset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
+    updatePulihkanAset();
+
     FormCreate();
 }
 
@@ -370,9 +383,7 @@ void TFormMain::MenuHapusDataClick()
     if (!Dialogs::Konfirmasi(this, question))
         return;
     Dialogs::guarded(this, [&] {
-        AsetRecord record = dmAset->ReadAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
-        record.status = QStringLiteral("0");
-        dmAset->UpdateAset(record);
+        dmAset->setStatus(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)), QStringLiteral("0"));
         // The row above, or the deleted row itself when it was the only one;
         // above row 1 is the header, whose text matches no key.
         const QString reselect = RowCount() <= 2 ? Cells(AsetGridModel::ColNoIdx, 1)
