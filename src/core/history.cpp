@@ -19,11 +19,13 @@ const char *const Impor = "impor";
 const char *const PulihCadangan = "pulih-cadangan";
 
 namespace {
-const char *const kCreate = "CREATE TABLE IF NOT EXISTS riwayat ("
-                            "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
-                            "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR)";
+const char *const kCreate =
+    "CREATE TABLE IF NOT EXISTS riwayat ("
+    "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
+    "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER)";
 const char *const kInsert =
-    "insert into riwayat (waktu, noidx, aksi, rincian, keterangan) values (?, ?, ?, ?, ?)";
+    "insert into riwayat (waktu, noidx, aksi, rincian, keterangan, noidx_akhir) "
+    "values (?, ?, ?, ?, ?, ?)";
 
 QByteArray rincianJson(const QVector<Perubahan> &perubahan)
 {
@@ -70,7 +72,7 @@ Writer::~Writer()
 }
 
 void Writer::add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan,
-                 const QString &keterangan)
+                 const QString &keterangan, qint64 noidxAkhir)
 {
     SQLite::Statement &st = d->insert;
     st.reset();
@@ -85,6 +87,8 @@ void Writer::add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perub
     const QByteArray ket = keterangan.toUtf8();
     if (!keterangan.isEmpty())
         st.bindNoCopy(5, ket.constData());
+    if (noidxAkhir > noidx)
+        st.bind(6, static_cast<int64_t>(noidxAkhir));
     st.exec();
 }
 
@@ -120,8 +124,9 @@ QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx)
     QVector<Entry> out;
     if (!db.tableExists("riwayat"))
         return out;
-    SQLite::Statement st(db, "select waktu, noidx, aksi, rincian, keterangan from riwayat "
-                             "where noidx = ? or noidx is null order by id desc");
+    SQLite::Statement st(db, "select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
+                             "from riwayat where noidx is null or "
+                             "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc");
     st.bind(1, static_cast<int64_t>(noidx));
     while (st.executeStep()) {
         Entry e;
@@ -135,6 +140,7 @@ QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx)
             e.perubahan.append({p.at(0).toString(), p.at(1).toString(), p.at(2).toString()});
         }
         e.keterangan = QString::fromUtf8(st.getColumn(4).getText());
+        e.noidxAkhir = st.getColumn(5).getInt64();
         out.append(e);
     }
     return out;

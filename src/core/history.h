@@ -33,7 +33,8 @@ struct Perubahan
 struct Entry
 {
     QDateTime waktu;
-    qint64 noidx = 0; // 0 for an entry about the whole register
+    qint64 noidx = 0;      // 0 for an entry about the whole register
+    qint64 noidxAkhir = 0; // last key of an entry about several assets (an import)
     QString aksi;
     QVector<Perubahan> perubahan; // edits only
     QString keterangan;           // e.g. the file of an import or restore
@@ -51,8 +52,9 @@ public:
     ~Writer();
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
+    // noidxAkhir > noidx: one entry for the keys noidx..noidxAkhir (an import).
     void add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan = {},
-             const QString &keterangan = {});
+             const QString &keterangan = {}, qint64 noidxAkhir = 0);
 
 private:
     struct Impl;
@@ -65,7 +67,8 @@ void record(SQLite::Database &db, qint64 noidx, const char *aksi,
             const QVector<Perubahan> &perubahan = {}, const QString &keterangan = {});
 // The columns whose stored values differ between the two rows.
 QVector<Perubahan> diff(const AsetRecord &before, const AsetRecord &after);
-// The entries of one asset and the whole-register entries, newest first.
+// The entries of one asset (those about a range of keys that holds it
+// included) and the whole-register entries, newest first.
 // A file without the table has no entries.
 QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx);
 // The newest entry's time, or an invalid time when there is none.

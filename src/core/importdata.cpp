@@ -15,7 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <numeric>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -107,6 +107,21 @@ bool hasControl(std::string_view s, bool lineBreaks)
         return true;
     }
     return false;
+}
+
+// ASCII comparison without regard to case; lower is in lower case.
+bool sameLetters(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
 }
 
 QString headerKey(const QString &name)
@@ -285,10 +300,9 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
     if (!parseHarga(*values[Harga], &row.harga))
         problems |= HargaSalah;
     const std::string_view status = trimmed(*values[Status]);
-    const QString statusText = QString::fromUtf8(status.data(), qsizetype(status.size())).toLower();
-    if (statusText.isEmpty() || statusText == QLatin1String("aktif") || statusText == u'1')
+    if (status.empty() || status == "1" || sameLetters(status, "aktif"))
         row.aktif = true;
-    else if (statusText == QLatin1String("dihapus") || statusText == u'0')
+    else if (status == "0" || sameLetters(status, "dihapus"))
         row.aktif = false;
     else
         problems |= StatusSalah;
@@ -415,14 +429,12 @@ void ImporData::check(SQLite::Database &db)
     }
     // Repeats inside the file: the rows after the first of each value.
     auto repeats = [&](Field field, unsigned problem) {
-        std::vector<int> order(m_rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return utf8(a, field) < utf8(b, field); });
-        for (size_t k = 1; k < order.size(); ++k) {
-            const std::string_view value = utf8(order[k], field);
-            if (!value.empty() && value == utf8(order[k - 1], field))
-                m_rows[size_t(order[k])].masalah |= problem;
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(m_rows.size());
+        for (int i = 0; i < size(); ++i) {
+            const std::string_view value = utf8(i, field);
+            if (!value.empty() && !seen.insert(value).second)
+                m_rows[size_t(i)].masalah |= problem;
         }
     };
     repeats(NoAset, NoAsetGanda);
@@ -497,7 +509,7 @@ qint64 ImporData::write(SQLite::Database &db, const QString &source)
     SQLite::Transaction trx(db);
     // Inside the transaction, so a second run of the same file is refused.
     const auto noaset = columnValues(db, "select noaset from aset where noaset is not null");
-    for (int i = 0; i < size(); ++i)
+    for (int i = 0; i < size() && !noaset.empty(); ++i)
         if (noaset.count(std::string(utf8(i, NoAset))))
             fail(QStringLiteral("Nomor aset \"%1\" sudah ada; tidak ada yang diimpor")
                      .arg(text(i, NoAset)));
@@ -531,8 +543,10 @@ qint64 ImporData::write(SQLite::Database &db, const QString &source)
         sqlite3_bind_text(st, 9, aktif(i) ? "1" : "0", 1, SQLITE_STATIC);
         if (sqlite3_step(st) != SQLITE_DONE)
             throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
-        history.add(next, History::Impor, {}, from);
     }
+    // The import is one change: one entry for the keys it added.
+    if (size() > 0)
+        history.add(first, History::Impor, {}, from, next - 1);
     trx.commit();
     m_written = true;
     return first;

@@ -134,7 +134,10 @@ private slots:
         data.read(QStringLiteral("in.csv"));
         data.check(dm.DBCon.db());
         data.write(dm.DBCon.db(), QStringLiteral("in.csv"));
+        // One entry for the import, found from each key it added and no other.
         QCOMPARE(entries(dm, 6), QStringList{"impor:"});
+        QCOMPARE(entries(dm, 5), QStringList());
+        QCOMPARE(entries(dm, 8), QStringList());
         QCOMPARE(History::forAsset(dm.DBCon.db(), 7).value(0).keterangan, QStringLiteral("in.csv"));
 
         Cadangan::restore(dm.DBCon.db(), work.path("cadangan.sdb"), work.path("sebelum.sdb"));
