@@ -15,8 +15,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -107,6 +107,17 @@ bool hasControl(std::string_view s, bool lineBreaks)
         return true;
     }
     return false;
+}
+
+// FNV-1a: short keys, no allocation.
+quint64 hashOf(std::string_view s)
+{
+    quint64 h = 14695981039346656037ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
 }
 
 // ASCII comparison without regard to case; lower is in lower case.
@@ -327,6 +338,9 @@ void ImporData::read(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
 
+    // Room for the whole file's text at once; rows run some 60 bytes and more.
+    m_arena.reserve(size_t(file.size()));
+    m_rows.reserve(size_t(file.size() / 48));
     QByteArray chunk = file.read(1 << 16);
     if (chunk.startsWith(kBom))
         chunk.remove(0, 3);
@@ -427,14 +441,25 @@ void ImporData::check(SQLite::Database &db)
         if (!s.empty() && serial.count(std::string(s)))
             m_rows[size_t(i)].masalah |= SerialAda;
     }
-    // Repeats inside the file: the rows after the first of each value.
+    // Repeats inside the file: the rows after the first of each value. An
+    // open-addressed table of row numbers: no allocation per row.
+    std::vector<int> taken;
     auto repeats = [&](Field field, unsigned problem) {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(m_rows.size());
+        size_t capacity = 16;
+        while (capacity < m_rows.size() * 2)
+            capacity *= 2;
+        taken.assign(capacity, -1);
         for (int i = 0; i < size(); ++i) {
             const std::string_view value = utf8(i, field);
-            if (!value.empty() && !seen.insert(value).second)
+            if (value.empty())
+                continue;
+            size_t at = size_t(hashOf(value)) & (capacity - 1);
+            while (taken[at] >= 0 && utf8(taken[at], field) != value)
+                at = (at + 1) & (capacity - 1);
+            if (taken[at] >= 0)
                 m_rows[size_t(i)].masalah |= problem;
+            else
+                taken[at] = i;
         }
     };
     repeats(NoAset, NoAsetGanda);
