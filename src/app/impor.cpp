@@ -109,6 +109,7 @@ TFormImpor::TFormImpor(ImporData *data, const QString &source, QWidget *parent)
       m_model(std::make_unique<ImporModel>(data)), m_data(data), m_source(source)
 {
     ui->setupUi(this);
+    setObjectName(QStringLiteral("FormImpor"));
     ui->tblImpor->setModel(m_model.get());
     ui->tblImpor->verticalHeader()->hide();
     // Fixed widths: measuring a hundred thousand rows would take longer than reading them.

@@ -43,6 +43,7 @@ TFormRiwayat::TFormRiwayat(const QString &title, const QVector<History::Entry> &
     : QDialog(parent), ui(std::make_unique<Ui::TFormRiwayat>())
 {
     ui->setupUi(this);
+    setObjectName(QStringLiteral("FormRiwayat"));
     ui->lbAset->setText(title);
     QTableWidget *table = ui->tblRiwayat;
     table->setRowCount(int(entries.size()));

@@ -93,7 +93,7 @@ private slots:
         int listed = -1;
         bool enabled = false;
         onModal<QDialog>([&](QDialog *dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("TFormImpor"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("FormImpor"));
             listed = dialog->findChild<QTableView *>("tblImpor")->model()->rowCount();
             auto *impor = dialog->findChild<QAbstractButton *>("bbtnImpor");
             enabled = impor->isEnabled();
@@ -206,6 +206,7 @@ private slots:
         QStringList shown;
         QString title;
         onModal<QDialog>([&](QDialog *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("FormRiwayat"));
             title = dialog->findChild<QLabel *>("lbAset")->text();
             const auto *table = dialog->findChild<QTableWidget *>("tblRiwayat");
             for (int r = 0; r < table->rowCount(); ++r)
