@@ -72,8 +72,18 @@ QString namaSebelumPulih(const QDateTime &when)
     return QStringLiteral("dataast-sebelum-pulih-%1.sdb").arg(stamp(when));
 }
 
+static bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 void backup(SQLite::Database &db, const QString &path)
 {
+    // Renaming a copy over the open file would leave the connection on a
+    // file that no longer has a name.
+    if (sameFile(path, QString::fromStdString(db.getFilename())))
+        fail(QStringLiteral("Cadangan tidak dapat menimpa basis data yang sedang dibuka"));
     const QString temp = AtomicFile::tempNameBeside(path);
     try {
         {
@@ -128,6 +138,9 @@ Info periksa(const QString &path)
 void restore(SQLite::Database &db, const QString &path, const QString &safetyCopy)
 {
     periksa(path);
+    if (sameFile(path, safetyCopy))
+        fail(QStringLiteral("Berkas cadangan \"%1\" akan tertimpa oleh salinan data sekarang")
+                 .arg(QFileInfo(path).fileName()));
     backup(db, safetyCopy);
     // The backup plus its history entry are prepared in a file of their own,
     // so the open database changes in one copy that holds both.

@@ -61,15 +61,12 @@ struct Writer::Impl
 Writer::Writer(SQLite::Database &db)
 {
     ensureTable(db);
-    d = new Impl(db);
+    d = std::make_unique<Impl>(db);
     // One time for every entry of one write: they are one change.
     d->waktu = timestamp(QDateTime::currentDateTime()).toUtf8();
 }
 
-Writer::~Writer()
-{
-    delete d;
-}
+Writer::~Writer() = default;
 
 void Writer::add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan,
                  const QString &keterangan, qint64 noidxAkhir)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace SQLite {
 class Database;
 }
@@ -58,7 +60,7 @@ public:
 
 private:
     struct Impl;
-    Impl *d;
+    std::unique_ptr<Impl> d;
 };
 
 // Writes one entry (creating the table first when needed). noidx 0 means

@@ -62,14 +62,30 @@ private slots:
         QCOMPARE(info.jumlahAset, qint64(5));
     }
 
-    void backupIntoAMissingFolderLeavesNoFile()
+    void backupToAnUnusableTargetLeavesNoFile_data()
     {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << "x/salinan.sdb";
+        QTest::newRow("the open database itself") << "dataast.sdb";
+    }
+    void backupToAnUnusableTargetLeavesNoFile()
+    {
+        QFETCH(QString, target);
         WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addSampleAssets(raw);
+        }
         TdmAset dm;
         openProgram(dm);
+        const QString before = contents();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 Cadangan::backup(dm.DBCon.db(), work.path("x/salinan.sdb")));
+                                 Cadangan::backup(dm.DBCon.db(), work.path(target)));
         QCOMPARE(files(work), QStringList{"dataast.sdb"});
+        // The connection still writes to the file that has the name.
+        dm.setStatus(1, QStringLiteral("0"));
+        QVERIFY(contents() != before);
     }
 
     void restoreReplacesContentsAndKeepsASafetyCopy()
