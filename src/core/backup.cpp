@@ -90,6 +90,9 @@ void backup(SQLite::Database &db, const QString &path)
             SQLite::Database copy(QFile::encodeName(temp).toStdString(),
                                   SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             copyDatabase(db, copy);
+            // The check reads every page just written; mapped, it skips a
+            // system call per page.
+            copy.exec("PRAGMA mmap_size = 1073741824");
             if (!integrityOk(copy) || countAset(copy) != countAset(db))
                 fail(QStringLiteral("Salinan cadangan tidak sama dengan basis data"));
         }
