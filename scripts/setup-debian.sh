@@ -16,6 +16,7 @@ apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev \
   qt6-l10n-tools qt6-tools-dev \
   libsqlitecpp-dev libsqlite3-dev \
+  libxlsxwriter-dev libcsv-dev python3-openpyxl sqlite3 \
   libcups2-dev cups cups-client cups-bsd \
   libzint-dev zbar-tools poppler-utils \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core

@@ -151,6 +151,19 @@ TFormMain::TFormMain(QWidget *parent)
 
     setWindowIcon(Icons::korvat());
 
+    // Data exchange, backup, undelete and history.
+    connect(ui->MenuEksporData, &QAction::triggered, this, &TFormMain::MenuEksporDataClick);
+    connect(ui->MenuImporData, &QAction::triggered, this, &TFormMain::MenuImporDataClick);
+    connect(ui->MenuCadangkan, &QAction::triggered, this, &TFormMain::MenuCadangkanClick);
+    connect(ui->MenuPulihkanCadangan, &QAction::triggered, this,
+            &TFormMain::MenuPulihkanCadanganClick);
+    connect(ui->MenuPulihkanAset, &QAction::triggered, this, &TFormMain::MenuPulihkanAsetClick);
+    connect(ui->MenuRiwayatAset, &QAction::triggered, this, &TFormMain::MenuRiwayatAsetClick);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormMain::updatePulihkanAset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
+    updatePulihkanAset();
+
     FormCreate();
 }
 

@@ -95,6 +95,16 @@ public slots:
     void MenuPrinterLabelClick();
     void MenuCetakLabelKertasClick();
 
+    // Data exchange, backup, undelete and history (dataexchange.cpp).
+    void MenuEksporDataClick();
+    void MenuImporDataClick();
+    void MenuCadangkanClick();
+    void MenuPulihkanCadanganClick();
+    void MenuPulihkanAsetClick();
+    void MenuRiwayatAsetClick();
+    // Undelete is offered on a deleted asset's row only.
+    void updatePulihkanAset();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -109,6 +109,35 @@ QString AsetGridModel::unreadableDatesWarning(const std::vector<int> &rows) cons
         .arg(numbers.join(QStringLiteral(", ")), more, stored.join(QStringLiteral(", ")), more);
 }
 
+std::string_view AsetGridModel::utf8(int row, int column) const
+{
+    Text which;
+    switch (column) {
+    case ColNoIdx:
+        which = TxNoIdx;
+        break;
+    case ColUser:
+        which = TxUser;
+        break;
+    case ColNoAset:
+        which = TxNoAset;
+        break;
+    case ColNamaBarang:
+        which = TxNama;
+        break;
+    case ColNoSerial:
+        which = TxSerial;
+        break;
+    case ColKeterangan:
+        which = TxKet;
+        break;
+    default:
+        return {};
+    }
+    const Row &r = m_rows[size_t(row)];
+    return std::string_view(m_arena.data() + r.start[which], r.start[which + 1] - r.start[which]);
+}
+
 QString AsetGridModel::cellText(int row, int column) const
 {
     if (row < 0 || row >= rowCount())

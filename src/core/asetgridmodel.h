@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSQLQuery;
@@ -68,6 +69,13 @@ public:
     // The warning that names the asset numbers and stored texts of those
     // rows; empty for none.
     QString unreadableDatesWarning(const std::vector<int> &rows) const;
+    // Stored values of a data row (model row, 0-based) for writers that want
+    // numbers and dates, not display texts. utf8() takes ColNoIdx, ColUser,
+    // ColNoAset, ColNamaBarang (without the deleted marker), ColNoSerial or
+    // ColKeterangan; other columns give empty text.
+    std::string_view utf8(int row, int column) const;
+    QDate tglbeli(int row) const { return m_rows[size_t(row)].tglbeli; }
+    double harga(int row) const { return m_rows[size_t(row)].harga; }
     static QString headerText(int column);
 
 private:

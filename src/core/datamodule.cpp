@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "history.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -70,6 +72,34 @@ int execute(SQLite::Database &db, const char *sql, const QVariantList &params)
 // year the grid can write in four digits.
 constexpr double kFirstDay = -693593;
 constexpr double kLastDay = 2958465;
+
+// The row the query stands on. A date that reads as none is kept invalid
+// unless strictDate asks for the error.
+AsetRecord recordOf(const TSQLQuery &q, bool strictDate)
+{
+    AsetRecord r;
+    r.noidx = q.AsInteger("noidx");
+    r.useraset = q.AsString("useraset");
+    r.noaset = q.AsString("noaset");
+    r.tglbeli = strictDate ? q.AsDate("tglbeli") : q.TryDate("tglbeli");
+    r.namaaset = q.AsString("namaaset");
+    r.harga = q.AsFloat("harga");
+    r.noserial = q.AsString("noserial");
+    r.keterangan = q.AsString("keterangan");
+    r.status = q.AsString("status");
+    return r;
+}
+
+// One row read on the connection of a running write, not through quAset;
+// the history compares it before and after.
+AsetRecord readRecord(SQLite::Database &db, qint64 noidx)
+{
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select * from aset where noidx=?"), {noidx});
+    if (q.IsEmpty())
+        notFound(noidx);
+    return recordOf(q, false);
+}
 
 } // namespace
 
@@ -338,6 +368,7 @@ void TdmAset::InsertAset(const AsetRecord &record)
     quAset.Close(); // a read still stepping would hold the file
     SQLite::Transaction trx(db);
     execute(db, kInsertAset, recordValues(record));
+    History::record(db, record.noidx, History::Tambah);
     trx.commit();
 }
 
@@ -351,10 +382,13 @@ void TdmAset::UpdateAset(const AsetRecord &record)
     SQLite::Database &db = DBCon.db();
     quAset.Close();
     SQLite::Transaction trx(db);
+    const AsetRecord before = readRecord(db, record.noidx);
     QVariantList values = recordValues(record);
     values << record.noidx;
     if (execute(db, kUpdateAset, values) != 1)
         notFound(record.noidx);
+    History::record(db, record.noidx, History::Ubah,
+                    History::diff(before, readRecord(db, record.noidx)));
     trx.commit();
 }
 
@@ -382,21 +416,18 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes)
     SQLite::Database &db = DBCon.db();
     quAset.Close();
     SQLite::Transaction trx(db);
+    const AsetRecord before = readRecord(db, noidx);
     const QString sql =
         QStringLiteral("update aset set ") + columns.join(u',') + QStringLiteral(" where noidx=?");
     if (execute(db, sql, values) != 1)
         notFound(noidx);
+    History::record(db, noidx, History::Ubah, History::diff(before, readRecord(db, noidx)));
     trx.commit();
 }
 
 void TdmAset::DeleteAset(qint64 noidx)
 {
-    SQLite::Database &db = DBCon.db();
-    quAset.Close();
-    SQLite::Transaction trx(db);
-    if (execute(db, "update aset set status=? where noidx=?", {QStringLiteral("0"), noidx}) != 1)
-        notFound(noidx);
-    trx.commit();
+    setStatus(noidx, QStringLiteral("0"));
 }
 
 qint64 TdmAset::NextNoIdx()
@@ -436,17 +467,21 @@ AsetRecord TdmAset::ReadAset(qint64 noidx)
     OpenQuery(quAset, QStringLiteral("select * from aset where noidx=? "), {noidx});
     if (quAset.IsEmpty())
         notFound(noidx);
-    AsetRecord r;
-    r.noidx = quAset.AsInteger("noidx");
-    r.useraset = quAset.AsString("useraset");
-    r.noaset = quAset.AsString("noaset");
-    r.tglbeli = quAset.AsDate("tglbeli");
-    r.namaaset = quAset.AsString("namaaset");
-    r.harga = quAset.AsFloat("harga");
-    r.noserial = quAset.AsString("noserial");
-    r.keterangan = quAset.AsString("keterangan");
-    r.status = quAset.AsString("status");
-    return r;
+    return recordOf(quAset, true);
+}
+
+void TdmAset::setStatus(qint64 noidx, const QString &status)
+{
+    SQLite::Database &db = DBCon.db();
+    quAset.Close();
+    SQLite::Transaction trx(db);
+    AsetRecord record = readRecord(db, noidx);
+    const AsetRecord before = record;
+    record.status = status;
+    execute(db, "update aset set status=? where noidx=?", {status, noidx});
+    History::record(db, noidx, status == QLatin1String("1") ? History::Pulihkan : History::Hapus,
+                    History::diff(before, record));
+    trx.commit();
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

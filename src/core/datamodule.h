@@ -106,6 +106,7 @@ public:
     double AsFloat(const char *name) const { return AsFloat(FieldIndex(name)); }
     qint64 AsInteger(const char *name) const { return AsInteger(FieldIndex(name)); }
     QDate AsDate(const char *name) const { return AsDate(FieldIndex(name)); }
+    QDate TryDate(const char *name) const { return TryDate(FieldIndex(name)); }
 
 private:
     sqlite3_stmt *raw() const;
@@ -163,7 +164,8 @@ public:
     // Closes the query and the connection; safe to call more than once.
     void CloseTable();
 
-    // Writes all nine columns of a new row.
+    // Writes all nine columns of a new row. Each write to an asset also
+    // records its change history in the same transaction.
     void InsertAset(const AsetRecord &record);
     // Writes all nine columns of the row with record.noidx.
     void UpdateAset(const AsetRecord &record);
@@ -175,6 +177,9 @@ public:
     void DeleteAset(qint64 noidx);
     // The row with that key; throws when there is none.
     AsetRecord ReadAset(qint64 noidx);
+    // Sets status alone ("0" deleted, "1" active) of the row with that key;
+    // every other column stays as stored. Throws when there is no such row.
+    void setStatus(qint64 noidx, const QString &status);
 
     // The key a new row gets: one above the largest key, 1 for an empty
     // table. Throws when the largest key is already the largest integer.

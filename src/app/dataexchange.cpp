@@ -1,0 +1,215 @@
+// The main window's data commands: export, import, backup, restore,
+// undelete and change history.
+
+#include "dataexchange.h"
+
+#include "core/backup.h"
+#include "core/exportdata.h"
+#include "core/formats.h"
+#include "core/history.h"
+#include "core/importdata.h"
+#include "dialogs.h"
+#include "impor.h"
+#include "main.h"
+#include "riwayat.h"
+#include "ui_main.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace PilihBerkas {
+
+namespace {
+Chooser &installed()
+{
+    static Chooser chooser;
+    return chooser;
+}
+
+// "Berkas CSV (*.csv)" -> "csv"
+QString suffixOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const auto match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString ask(QWidget *parent, const Request &request)
+{
+    if (installed())
+        return installed()(request);
+    QFileDialog dialog(parent, request.caption, QDir::currentPath(), request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+    if (request.mode == Mode::Simpan) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
+        dialog.selectFile(request.suggested);
+        dialog.setDefaultSuffix(suffixOf(request.filter));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+void setChooser(Chooser chooser)
+{
+    installed() = std::move(chooser);
+}
+
+QString buka(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return ask(parent, {Mode::Buka, caption, QString(), filter});
+}
+
+QString simpan(QWidget *parent, const QString &caption, const QString &suggested,
+               const QString &filter)
+{
+    return ask(parent, {Mode::Simpan, caption, suggested, filter});
+}
+
+} // namespace PilihBerkas
+
+namespace {
+// The folder of the open database, where backups go by default.
+QString databaseFolder()
+{
+    return QFileInfo(QString::fromStdString(dmAset->DBCon.db().getFilename())).absolutePath();
+}
+} // namespace
+
+void TFormMain::MenuEksporDataClick()
+{
+    Dialogs::guarded(this, [&] {
+        const QString path = PilihBerkas::simpan(
+            this, QStringLiteral("Ekspor Data"), QStringLiteral("daftar-aset.csv"),
+            QStringLiteral("Berkas CSV (*.csv);;Buku kerja Excel (*.xlsx)"));
+        if (path.isEmpty())
+            return;
+        Ekspor::toFile(*m_model, path);
+    });
+}
+
+void TFormMain::MenuImporDataClick()
+{
+    Dialogs::guarded(this, [&] {
+        const QString path =
+            PilihBerkas::buka(this, QStringLiteral("Impor Data"),
+                              QStringLiteral("Berkas CSV (*.csv *.txt);;Semua berkas (*)"));
+        if (path.isEmpty())
+            return;
+        ImporData data;
+        data.read(path);
+        dmAset->quAset.Close();
+        data.check(dmAset->DBCon.db());
+        TFormImpor dialog(&data, path, this);
+        if (dialog.exec() != QDialog::Accepted || dialog.firstKey() == 0)
+            return;
+        Baca_Aset(QString::number(dialog.firstKey()));
+    });
+}
+
+void TFormMain::MenuCadangkanClick()
+{
+    Dialogs::guarded(this, [&] {
+        const QString suggested =
+            QDir(databaseFolder()).filePath(Cadangan::namaCadangan(QDateTime::currentDateTime()));
+        const QString path = PilihBerkas::simpan(this, QStringLiteral("Cadangkan Data"), suggested,
+                                                 QStringLiteral("Basis data KORVAT (*.sdb)"));
+        if (path.isEmpty())
+            return;
+        dmAset->quAset.Close();
+        Cadangan::backup(dmAset->DBCon.db(), path);
+        Dialogs::Informasi(this, QStringLiteral("Informasi"),
+                           QStringLiteral("Data telah dicadangkan ke ") +
+                               QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    });
+}
+
+void TFormMain::MenuPulihkanCadanganClick()
+{
+    Dialogs::guarded(this, [&] {
+        const QString path =
+            PilihBerkas::buka(this, QStringLiteral("Pulihkan dari Cadangan"),
+                              QStringLiteral("Basis data KORVAT (*.sdb);;Semua berkas (*)"));
+        if (path.isEmpty())
+            return;
+        const Cadangan::Info info = Cadangan::periksa(path);
+        const QString safety =
+            QDir(databaseFolder())
+                .filePath(Cadangan::namaSebelumPulih(QDateTime::currentDateTime()));
+        const QString question =
+            QStringLiteral("Berkas %1 berisi %2 aset, perubahan terakhir %3.\n"
+                           "Data sekarang akan diganti dengan isi berkas ini; salinannya "
+                           "disimpan sebagai %4. Lanjutkan?")
+                .arg(QFileInfo(path).fileName())
+                .arg(info.jumlahAset)
+                .arg(QLocale::system().toString(info.perubahanTerakhir,
+                                                Formats::shortDateFormat() +
+                                                    QStringLiteral(" HH:mm")),
+                     QFileInfo(safety).fileName());
+        if (!Dialogs::Konfirmasi(this, question))
+            return;
+        dmAset->quAset.Close();
+        Cadangan::restore(dmAset->DBCon.db(), path, safety);
+        Baca_Aset(QString());
+        m_org = dmAset->ReadOrganisasi();
+        updateCaption();
+    });
+}
+
+void TFormMain::MenuPulihkanAsetClick()
+{
+    if (RowCount() <= 1 || !m_model->isDeleted(Row() - 1))
+        return;
+    const int row = Row();
+    const std::string_view nama = m_model->utf8(row - 1, AsetGridModel::ColNamaBarang);
+    const QString question = QStringLiteral("Akan memulihkan aset nomor ") +
+                             Cells(AsetGridModel::ColNoAset, row) + QStringLiteral(" (") +
+                             QString::fromUtf8(nama.data(), qsizetype(nama.size())) +
+                             QStringLiteral(") ke daftar aset?");
+    if (!Dialogs::Konfirmasi(this, question))
+        return;
+    Dialogs::guarded(this, [&] {
+        const QString key = Cells(AsetGridModel::ColNoIdx, row);
+        dmAset->setStatus(parseRowKey(key), QStringLiteral("1"));
+        Baca_Aset(key);
+    });
+}
+
+void TFormMain::MenuRiwayatAsetClick()
+{
+    if (RowCount() <= 1)
+        return;
+    Dialogs::guarded(this, [&] {
+        const int row = Row();
+        const qint64 key = parseRowKey(Cells(AsetGridModel::ColNoIdx, row));
+        dmAset->quAset.Close();
+        const QVector<History::Entry> entries = History::forAsset(dmAset->DBCon.db(), key);
+        TFormRiwayat dialog(QStringLiteral("Aset nomor %1 (%2)")
+                                .arg(Cells(AsetGridModel::ColNoAset, row),
+                                     Cells(AsetGridModel::ColNamaBarang, row)),
+                            entries, this);
+        dialog.exec();
+    });
+}
+
+void TFormMain::updatePulihkanAset()
+{
+    ui->MenuPulihkanAset->setEnabled(RowCount() > 1 && m_model->isDeleted(Row() - 1));
+}

@@ -1,0 +1,78 @@
+#include "riwayat.h"
+#include "ui_riwayat.h"
+
+#include "core/formats.h"
+
+#include <QHeaderView>
+#include <QLocale>
+
+namespace {
+QString columnTitle(const QString &kolom)
+{
+    static const struct
+    {
+        const char *kolom;
+        const char *title;
+    } titles[] = {
+        {"useraset", "User"},         {"noaset", "No. Aset"}, {"tglbeli", "Tgl. Pembelian"},
+        {"namaaset", "Nama Barang"},  {"harga", "Harga"},     {"noserial", "No. Serial"},
+        {"keterangan", "Keterangan"}, {"status", "Status"}};
+    for (const auto &t : titles)
+        if (kolom == QLatin1String(t.kolom))
+            return QString::fromUtf8(t.title);
+    return kolom;
+}
+
+// Values as the grid shows them.
+QString shown(const QString &kolom, const QString &value)
+{
+    if (kolom == QLatin1String("tglbeli")) {
+        const QDate date = QDate::fromString(value, Qt::ISODate);
+        return date.isValid() ? Formats::tanggal(date) : value;
+    }
+    if (kolom == QLatin1String("harga"))
+        return Formats::nilai(value.toDouble());
+    if (kolom == QLatin1String("status"))
+        return value == u'1' ? QStringLiteral("Aktif") : QStringLiteral("Dihapus");
+    return value;
+}
+} // namespace
+
+TFormRiwayat::TFormRiwayat(const QString &title, const QVector<History::Entry> &entries,
+                           QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormRiwayat>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FormRiwayat"));
+    ui->lbAset->setText(title);
+    QTableWidget *table = ui->tblRiwayat;
+    table->setRowCount(int(entries.size()));
+    for (int r = 0; r < entries.size(); ++r) {
+        const History::Entry &e = entries[r];
+        table->setItem(r, 0,
+                       new QTableWidgetItem(QLocale::system().toString(
+                           e.waktu, Formats::shortDateFormat() + QStringLiteral(" HH:mm:ss"))));
+        table->setItem(r, 1, new QTableWidgetItem(History::aksiText(e.aksi)));
+        table->setItem(r, 2, new QTableWidgetItem(rincian(e)));
+    }
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, 140);
+    table->setColumnWidth(1, 150);
+    table->resizeRowsToContents();
+    if (entries.isEmpty())
+        ui->lbAset->setText(title + QStringLiteral("\nBelum ada riwayat perubahan."));
+}
+
+TFormRiwayat::~TFormRiwayat() = default;
+
+QString TFormRiwayat::rincian(const History::Entry &entry)
+{
+    QStringList lines;
+    for (const History::Perubahan &p : entry.perubahan)
+        lines << QStringLiteral("%1: %2 \u2192 %3")
+                     .arg(columnTitle(p.kolom), shown(p.kolom, p.lama), shown(p.kolom, p.baru));
+    if (!entry.keterangan.isEmpty())
+        lines << QStringLiteral("Berkas: ") + entry.keterangan;
+    return lines.join(u'\n');
+}

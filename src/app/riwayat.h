@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/history.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFormRiwayat;
+}
+
+// One asset's change history, newest first.
+class TFormRiwayat : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TFormRiwayat(const QString &title, const QVector<History::Entry> &entries,
+                 QWidget *parent = nullptr);
+    ~TFormRiwayat() override;
+
+    // The detail column's text of an entry.
+    static QString rincian(const History::Entry &entry);
+
+private:
+    std::unique_ptr<Ui::TFormRiwayat> ui;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace SQLite {
+class Database;
+}
+
+// Backups of the register through SQLite's online backup API. A backup file
+// appears whole or not at all; a restore replaces the open database's
+// contents in one step, so a broken run leaves it as before.
+namespace Cadangan {
+
+struct Info
+{
+    qint64 jumlahAset = 0;
+    QDateTime perubahanTerakhir; // newest history entry, else the file's time
+};
+
+// dataast-YYYYMMDD-HHMM.sdb
+QString namaCadangan(const QDateTime &when);
+// dataast-sebelum-pulih-YYYYMMDD-HHMM.sdb
+QString namaSebelumPulih(const QDateTime &when);
+
+// Copies the open database to path under a temporary name, checks the copy
+// (integrity "ok", same asset count) and renames it into place. Throws
+// std::runtime_error with a text for the user, leaving no file, on failure.
+void backup(SQLite::Database &db, const QString &path);
+
+// Checks a file before a restore: an SQLite file whose table aset has the
+// nine columns and whose integrity check passes. Throws with the reason
+// when it is refused; the file is only read.
+Info periksa(const QString &path);
+
+// Restores the backup at path into the open database: checks it, copies the
+// current database to safetyCopy (see backup()), then replaces the contents
+// with the backup's plus one history entry, all in one step. Throws, with
+// the open database unchanged, on failure.
+void restore(SQLite::Database &db, const QString &path, const QString &safetyCopy);
+
+} // namespace Cadangan

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+struct AsetRecord;
+
+// The change history of the assets, in table riwayat of the same file. Every
+// change the program makes to an asset records one row inside the
+// transaction of that change, so a change and its history row are written
+// together or not at all.
+namespace History {
+
+// The actions as stored.
+extern const char *const Tambah;        // added through the entry dialog
+extern const char *const Ubah;          // edited
+extern const char *const Hapus;         // status set to deleted
+extern const char *const Pulihkan;      // status set back to active
+extern const char *const Impor;         // added by an import
+extern const char *const PulihCadangan; // whole register replaced by a backup
+
+struct Perubahan
+{
+    QString kolom;
+    QString lama;
+    QString baru;
+};
+
+struct Entry
+{
+    QDateTime waktu;
+    qint64 noidx = 0;      // 0 for an entry about the whole register
+    qint64 noidxAkhir = 0; // last key of an entry about several assets (an import)
+    QString aksi;
+    QVector<Perubahan> perubahan; // edits only
+    QString keterangan;           // e.g. the file of an import or restore
+};
+
+// Creates the table when it is missing; call inside the write's transaction.
+void ensureTable(SQLite::Database &db);
+
+// Writes many entries through one prepared statement (an import). The table
+// is created on construction when needed. Throws on any database error.
+class Writer
+{
+public:
+    explicit Writer(SQLite::Database &db);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+    // noidxAkhir > noidx: one entry for the keys noidx..noidxAkhir (an import).
+    void add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan = {},
+             const QString &keterangan = {}, qint64 noidxAkhir = 0);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Writes one entry (creating the table first when needed). noidx 0 means
+// the whole register. Throws on any database error.
+void record(SQLite::Database &db, qint64 noidx, const char *aksi,
+            const QVector<Perubahan> &perubahan = {}, const QString &keterangan = {});
+// The columns whose stored values differ between the two rows.
+QVector<Perubahan> diff(const AsetRecord &before, const AsetRecord &after);
+// The entries of one asset (those about a range of keys that holds it
+// included) and the whole-register entries, newest first.
+// A file without the table has no entries.
+QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx);
+// The newest entry's time, or an invalid time when there is none.
+QDateTime newest(SQLite::Database &db);
+// The action as the user reads it.
+QString aksiText(const QString &aksi);
+// ISO 8601 local time as stored.
+QString timestamp(const QDateTime &when);
+
+} // namespace History

@@ -1,0 +1,578 @@
+#include "importdata.h"
+
+#include "datamodule.h"
+#include "exportdata.h"
+#include "history.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <csv.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads digits [from, to) as a number; false when any is no digit.
+bool digits(std::string_view s, size_t from, size_t to, int *out)
+{
+    if (from >= to || to > s.size())
+        return false;
+    int value = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (!isDigit(s[i]))
+            return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    *out = value;
+    return true;
+}
+
+bool validUtf8(std::string_view s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        unsigned cp;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + size_t(extra) >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        const unsigned minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+
+// Control characters; a line break (LF or CR LF) is allowed where lineBreaks.
+bool hasControl(std::string_view s, bool lineBreaks)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        if (lineBreaks && (c == '\n' || (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// FNV-1a: short keys, no allocation.
+quint64 hashOf(std::string_view s)
+{
+    quint64 h = 14695981039346656037ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+// ASCII comparison without regard to case; lower is in lower case.
+bool sameLetters(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+QString headerKey(const QString &name)
+{
+    QString key;
+    for (QChar c : name)
+        if (!c.isSpace())
+            key += c.toLower();
+    return key;
+}
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+} // namespace
+
+// Collects libcsv's fields and rows.
+struct CsvSink
+{
+    ImporData *data = nullptr;
+    std::vector<std::string> fields;
+    size_t count = 0; // fields of the current record
+    int record = 0;
+    bool header = true;
+    int map[ImporData::FieldCount];
+    QString error;
+
+    static void field(void *s, size_t length, void *self)
+    {
+        auto *sink = static_cast<CsvSink *>(self);
+        if (sink->count == sink->fields.size())
+            sink->fields.emplace_back();
+        sink->fields[sink->count++].assign(s ? static_cast<const char *>(s) : "", length);
+    }
+
+    static void rowEnd(int, void *self)
+    {
+        auto *sink = static_cast<CsvSink *>(self);
+        ++sink->record;
+        for (size_t i = sink->count; i < sink->fields.size(); ++i)
+            sink->fields[i].clear();
+        sink->count = 0;
+        if (sink->header) {
+            sink->header = false;
+            sink->readHeader();
+            return;
+        }
+        if (sink->error.isEmpty())
+            sink->data->addRow(sink->fields, sink->map, sink->record);
+    }
+
+    void readHeader()
+    {
+        const QStringList names = Ekspor::columnNames();
+        std::fill(std::begin(map), std::end(map), -1);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            std::string name = fields[i];
+            if (i == 0 && name.rfind(kBom, 0) == 0)
+                name.erase(0, 3);
+            const QString key = headerKey(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            for (int f = 0; f < ImporData::FieldCount; ++f)
+                if (map[f] < 0 && key == headerKey(names.at(f)))
+                    map[f] = int(i);
+        }
+        QStringList missing;
+        for (int f = 0; f < ImporData::Status; ++f)
+            if (map[f] < 0)
+                missing << names.at(f);
+        if (!missing.isEmpty())
+            error = QStringLiteral("Kolom %1 tidak ditemukan di baris judul")
+                        .arg(QLatin1Char('"') + missing.join(QStringLiteral("\", \"")) +
+                             QLatin1Char('"'));
+    }
+};
+
+bool ImporData::parseTanggal(std::string_view s, QDate *date)
+{
+    s = trimmed(s);
+    int d = 0, m = 0, y = 0;
+    const size_t slash1 = s.find('/');
+    if (slash1 != std::string_view::npos) {
+        const size_t slash2 = s.find('/', slash1 + 1);
+        if (slash2 == std::string_view::npos || s.size() - slash2 - 1 != 4 || slash1 > 2 ||
+            slash2 - slash1 - 1 > 2 || !digits(s, 0, slash1, &d) ||
+            !digits(s, slash1 + 1, slash2, &m) || !digits(s, slash2 + 1, s.size(), &y))
+            return false;
+    } else if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+        if (!digits(s, 0, 4, &y) || !digits(s, 5, 7, &m) || !digits(s, 8, 10, &d))
+            return false;
+    } else {
+        return false;
+    }
+    *date = QDate(y, m, d);
+    return date->isValid();
+}
+
+bool ImporData::parseHarga(std::string_view s, double *value)
+{
+    s = trimmed(s);
+    if (s.empty()) {
+        *value = 0;
+        return true;
+    }
+    bool negative = false;
+    if (s.front() == '-') {
+        negative = true;
+        s.remove_prefix(1);
+    }
+    const size_t comma = s.find(',');
+    if (comma != std::string_view::npos) {
+        const std::string_view fraction = s.substr(comma + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos)
+            return false;
+        s = s.substr(0, comma);
+    }
+    if (s.empty())
+        return false;
+    const bool grouped = s.find('.') != std::string_view::npos;
+    long long whole = 0;
+    int count = 0;
+    int sinceDot = -1; // digits after the last "."; -1 before the first
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            if ((sinceDot < 0 && (count < 1 || count > 3)) || (sinceDot >= 0 && sinceDot != 3))
+                return false;
+            sinceDot = 0;
+            continue;
+        }
+        if (!isDigit(c) || ++count > 15)
+            return false;
+        whole = whole * 10 + (c - '0');
+        if (sinceDot >= 0)
+            ++sinceDot;
+    }
+    if (grouped && sinceDot != 3)
+        return false;
+    *value = double(negative ? -whole : whole);
+    return true;
+}
+
+void ImporData::addRow(const std::vector<std::string> &fields, const int map[FieldCount], int baris)
+{
+    static const std::string none;
+    const std::string *values[FieldCount];
+    bool blank = true;
+    for (int f = 0; f < FieldCount; ++f) {
+        values[f] = map[f] >= 0 && size_t(map[f]) < fields.size() ? &fields[size_t(map[f])] : &none;
+        if (!trimmed(*values[f]).empty())
+            blank = false;
+    }
+    if (blank) // an empty line, or one a spreadsheet filled with separators only
+        return;
+
+    Row row;
+    row.baris = baris;
+    row.start[0] = quint32(m_arena.size());
+    for (int f = 0; f < FieldCount; ++f) {
+        m_arena.append(*values[f]);
+        row.start[f + 1] = quint32(m_arena.size());
+    }
+    unsigned problems = 0;
+    const struct
+    {
+        Field field;
+        unsigned problem;
+    } required[] = {{NoAset, NoAsetKosong},
+                    {User, UserKosong},
+                    {TglBeli, TglKosong},
+                    {NamaBarang, NamaKosong},
+                    {NoSerial, SerialKosong}};
+    for (const auto &r : required)
+        if (values[r.field]->empty())
+            problems |= r.problem;
+    if (!values[TglBeli]->empty() && !parseTanggal(*values[TglBeli], &row.tglbeli))
+        problems |= TglSalah;
+    if (!parseHarga(*values[Harga], &row.harga))
+        problems |= HargaSalah;
+    const std::string_view status = trimmed(*values[Status]);
+    if (status.empty() || status == "1" || sameLetters(status, "aktif"))
+        row.aktif = true;
+    else if (status == "0" || sameLetters(status, "dihapus"))
+        row.aktif = false;
+    else
+        problems |= StatusSalah;
+    if (!values[NamaBarang]->empty() && values[NamaBarang]->back() == '*')
+        problems |= NamaBintang;
+    for (int f = 0; f < FieldCount; ++f) {
+        if (!validUtf8(*values[f]))
+            problems |= BukanUtf8;
+        if (hasControl(*values[f], f == Keterangan))
+            problems |= KarakterKendali;
+    }
+    row.masalah = problems;
+    m_rows.push_back(row);
+}
+
+void ImporData::read(const QString &path)
+{
+    m_rows.clear();
+    m_arena.clear();
+    m_written = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
+
+    // Room for the whole file's text at once; rows run some 60 bytes and more.
+    m_arena.reserve(size_t(file.size()));
+    m_rows.reserve(size_t(file.size() / 48));
+    QByteArray chunk = file.read(1 << 16);
+    if (chunk.startsWith(kBom))
+        chunk.remove(0, 3);
+    // The separator is the one the header line uses most; ";" wins a tie.
+    char separator = ';';
+    {
+        int counts[3] = {0, 0, 0};
+        const char candidates[3] = {';', ',', '\t'};
+        bool quoted = false;
+        for (char c : chunk) {
+            if (c == '"')
+                quoted = !quoted;
+            if (!quoted && (c == '\n' || c == '\r'))
+                break;
+            for (int k = 0; k < 3; ++k)
+                if (!quoted && c == candidates[k])
+                    ++counts[k];
+        }
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (counts[k] > counts[best])
+                best = k;
+        separator = candidates[best];
+    }
+
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0)
+        fail(QStringLiteral("Pembaca CSV tidak dapat dimulai"));
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    // Fields are kept as written; the checks trim where a value is read.
+    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+    CsvSink sink;
+    sink.data = this;
+    auto feed = [&](const QByteArray &bytes) {
+        if (csv_parse(&parser, bytes.constData(), size_t(bytes.size()), CsvSink::field,
+                      CsvSink::rowEnd, &sink) != size_t(bytes.size())) {
+            const QString why = QString::fromUtf8(csv_strerror(csv_error(&parser)));
+            csv_free(&parser);
+            fail(QStringLiteral("Berkas \"%1\" bukan CSV yang dapat dibaca: %2").arg(path, why));
+        }
+        if (!sink.error.isEmpty()) {
+            csv_free(&parser);
+            fail(sink.error);
+        }
+    };
+    while (!chunk.isEmpty()) {
+        feed(chunk);
+        chunk = file.read(1 << 16);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        csv_free(&parser);
+        fail(QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
+    }
+    csv_fini(&parser, CsvSink::field, CsvSink::rowEnd, &sink);
+    csv_free(&parser);
+    if (sink.header)
+        fail(QStringLiteral("Berkas \"%1\" kosong").arg(path));
+    if (!sink.error.isEmpty())
+        fail(sink.error);
+}
+
+std::string_view ImporData::utf8(int row, Field field) const
+{
+    const Row &r = m_rows[size_t(row)];
+    return std::string_view(m_arena.data() + r.start[field], r.start[field + 1] - r.start[field]);
+}
+
+QString ImporData::text(int row, Field field) const
+{
+    const std::string_view s = utf8(row, field);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+namespace {
+std::unordered_set<std::string> columnValues(SQLite::Database &db, const char *sql)
+{
+    std::unordered_set<std::string> values;
+    SQLite::Statement st(db, sql);
+    while (st.executeStep()) {
+        const SQLite::Column c = st.getColumn(0);
+        values.emplace(static_cast<const char *>(c.getBlob()), size_t(c.getBytes()));
+    }
+    return values;
+}
+} // namespace
+
+void ImporData::check(SQLite::Database &db)
+{
+    for (Row &r : m_rows)
+        r.masalah &= ~unsigned(NoAsetAda | NoAsetGanda | SerialAda | SerialGanda);
+    const auto noaset = columnValues(db, "select noaset from aset where noaset is not null");
+    const auto serial = columnValues(db, "select noserial from aset where noserial is not null");
+    for (int i = 0; i < size(); ++i) {
+        const std::string_view a = utf8(i, NoAset);
+        const std::string_view s = utf8(i, NoSerial);
+        if (!a.empty() && noaset.count(std::string(a)))
+            m_rows[size_t(i)].masalah |= NoAsetAda;
+        if (!s.empty() && serial.count(std::string(s)))
+            m_rows[size_t(i)].masalah |= SerialAda;
+    }
+    // Repeats inside the file: the rows after the first of each value. An
+    // open-addressed table of row numbers: no allocation per row.
+    std::vector<int> taken;
+    auto repeats = [&](Field field, unsigned problem) {
+        size_t capacity = 16;
+        while (capacity < m_rows.size() * 2)
+            capacity *= 2;
+        taken.assign(capacity, -1);
+        for (int i = 0; i < size(); ++i) {
+            const std::string_view value = utf8(i, field);
+            if (value.empty())
+                continue;
+            size_t at = size_t(hashOf(value)) & (capacity - 1);
+            while (taken[at] >= 0 && utf8(taken[at], field) != value)
+                at = (at + 1) & (capacity - 1);
+            if (taken[at] >= 0)
+                m_rows[size_t(i)].masalah |= problem;
+            else
+                taken[at] = i;
+        }
+    };
+    repeats(NoAset, NoAsetGanda);
+    repeats(NoSerial, SerialGanda);
+}
+
+QString ImporData::masalahText(int row) const
+{
+    static const struct
+    {
+        unsigned problem;
+        const char *text;
+    } texts[] = {
+        {NoAsetKosong, "No. Aset kosong"},
+        {UserKosong, "User kosong"},
+        {TglKosong, "Tgl. Pembelian kosong"},
+        {NamaKosong, "Nama Barang kosong"},
+        {SerialKosong, "No. Serial kosong"},
+        {TglSalah, "Tgl. Pembelian tidak dapat dibaca"},
+        {HargaSalah, "Harga tidak dapat dibaca"},
+        {StatusSalah, "Status tidak dikenal"},
+        {NoAsetAda, "No. Aset sudah ada di daftar aset"},
+        {NoAsetGanda, "No. Aset berulang di berkas"},
+        {NamaBintang, "Nama Barang berakhir dengan \"*\""},
+        {KarakterKendali, "ada karakter kendali"},
+        {BukanUtf8, "teks bukan UTF-8"},
+        {SerialAda, "No. Serial sudah ada di daftar aset (peringatan)"},
+        {SerialGanda, "No. Serial berulang di berkas (peringatan)"},
+    };
+    QStringList out;
+    const unsigned problems = masalah(row);
+    for (const auto &t : texts)
+        if (problems & t.problem)
+            out << QString::fromUtf8(t.text);
+    return out.join(QStringLiteral("; "));
+}
+
+int ImporData::errorRows() const
+{
+    int n = 0;
+    for (const Row &r : m_rows)
+        n += (r.masalah & ~kWarnings) != 0;
+    return n;
+}
+
+int ImporData::warningRows() const
+{
+    int n = 0;
+    for (const Row &r : m_rows)
+        n += (r.masalah & kWarnings) != 0;
+    return n;
+}
+
+namespace {
+struct Finalize
+{
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+
+void bindText(sqlite3_stmt *st, int index, std::string_view value)
+{
+    sqlite3_bind_text(st, index, value.data(), int(value.size()), SQLITE_STATIC);
+}
+} // namespace
+
+qint64 ImporData::write(SQLite::Database &db, const QString &source)
+{
+    if (m_written)
+        fail(QStringLiteral("Data ini sudah diimpor"));
+    if (errorRows() > 0)
+        fail(QStringLiteral("Ada baris yang bermasalah; tidak ada yang diimpor"));
+    SQLite::Transaction trx(db);
+    // Inside the transaction, so a second run of the same file is refused.
+    const auto noaset = columnValues(db, "select noaset from aset where noaset is not null");
+    for (int i = 0; i < size() && !noaset.empty(); ++i)
+        if (noaset.count(std::string(utf8(i, NoAset))))
+            fail(QStringLiteral("Nomor aset \"%1\" sudah ada; tidak ada yang diimpor")
+                     .arg(text(i, NoAset)));
+    qint64 next = 1;
+    {
+        SQLite::Statement max(db, "select max(noidx) from aset");
+        if (max.executeStep() && !max.getColumn(0).isNull())
+            next = max.getColumn(0).getInt64() + 1;
+    }
+    const qint64 first = next;
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db.getHandle(),
+                           "insert into aset (noidx, useraset, noaset, tglbeli, namaaset, harga, "
+                           "noserial, keterangan, status) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &raw, nullptr) != SQLITE_OK)
+        throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
+    std::unique_ptr<sqlite3_stmt, Finalize> insert(raw);
+    History::Writer history(db);
+    const QString from = QFileInfo(source).fileName();
+    for (int i = 0; i < size(); ++i, ++next) {
+        sqlite3_stmt *st = insert.get();
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, next);
+        bindText(st, 2, utf8(i, User));
+        bindText(st, 3, utf8(i, NoAset));
+        sqlite3_bind_double(st, 4, TanggalDb::toJulian(tglbeli(i)));
+        bindText(st, 5, utf8(i, NamaBarang));
+        sqlite3_bind_double(st, 6, harga(i));
+        bindText(st, 7, utf8(i, NoSerial));
+        bindText(st, 8, utf8(i, Keterangan));
+        sqlite3_bind_text(st, 9, aktif(i) ? "1" : "0", 1, SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
+    }
+    // The import is one change: one entry for the keys it added.
+    if (size() > 0)
+        history.add(first, History::Impor, {}, from, next - 1);
+    trx.commit();
+    m_written = true;
+    return first;
+}

@@ -1,0 +1,157 @@
+#include "core/backup.h"
+#include "core/datamodule.h"
+#include "core/history.h"
+#include "core/importdata.h"
+#include "sampleassets.h"
+
+#include <QFile>
+#include <QTest>
+
+// Each write to an asset leaves one history entry in its own transaction.
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+    static void openProgram(TdmAset &dm)
+    {
+        dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        dm.DBCon.Open();
+    }
+
+    // "action:change,change" for each entry of an asset, newest first.
+    static QStringList entries(TdmAset &dm, qint64 noidx)
+    {
+        QStringList out;
+        for (const History::Entry &e : History::forAsset(dm.DBCon.db(), noidx)) {
+            QStringList changes;
+            for (const History::Perubahan &p : e.perubahan)
+                changes << p.kolom + u'=' + p.lama + QStringLiteral("->") + p.baru;
+            out << e.aksi + u':' + changes.join(u',');
+            if (!e.waktu.isValid())
+                out << QStringLiteral("invalid time");
+        }
+        return out;
+    }
+
+    // The stored bytes and types of one row.
+    static QString rawRow(qint64 noidx)
+    {
+        auto db = openRaw();
+        SQLite::Statement st(db, "select quote(noidx), quote(useraset), quote(noaset), "
+                                 "quote(tglbeli), quote(namaaset), quote(harga), "
+                                 "quote(noserial), quote(keterangan) from aset where noidx = ?");
+        st.bind(1, static_cast<int64_t>(noidx));
+        st.executeStep();
+        QStringList out;
+        for (int c = 0; c < 8; ++c)
+            out << QString::fromUtf8(st.getColumn(c).getText());
+        return out.join(u'|');
+    }
+
+private slots:
+    void eachWriteRecordsItsChange()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addSampleAssets(raw);
+        }
+        TdmAset dm;
+        openProgram(dm);
+        QVERIFY(History::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
+
+        dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
+        AsetRecord edited = dm.ReadAset(6);
+        edited.harga = 950;
+        edited.namaaset = QStringLiteral("Rak besi");
+        dm.UpdateAset(edited);
+        AsetChanges remark; // an edit in the dialog writes only what changed
+        remark.keterangan = QStringLiteral("Gudang");
+        dm.UpdateAset(6, remark);
+        const QString stored = rawRow(3);
+        dm.setStatus(3, QStringLiteral("1"));
+        QCOMPARE(rawRow(3), stored); // the ISO text date stays text
+        dm.setStatus(3, QStringLiteral("0"));
+        QCOMPARE(rawRow(3), stored);
+
+        QCOMPARE(entries(dm, 6),
+                 (QStringList{"ubah:keterangan=->Gudang",
+                              "ubah:namaaset=Rak->Rak besi,harga=900->950", "tambah:"}));
+        QCOMPARE(entries(dm, 3), (QStringList{"hapus:status=1->0", "pulihkan:status=0->1"}));
+        QCOMPARE(entries(dm, 1), QStringList());
+    }
+
+    void aFailedWriteRecordsNothing_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("insert of a taken key") << "insert";
+        QTest::newRow("update of a missing key") << "update";
+        QTest::newRow("status of a missing key") << "status";
+        QTest::newRow("insert refused by the file") << "trigger";
+    }
+    void aFailedWriteRecordsNothing()
+    {
+        QFETCH(QString, write);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addSampleAssets(raw);
+            raw.exec("create trigger tolak before insert on aset when new.noaset = 'T' "
+                     "begin select raise(abort, 'ditolak'); end");
+        }
+        TdmAset dm;
+        openProgram(dm);
+        dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
+        QVERIFY_THROWS_EXCEPTION(std::exception, [&] {
+            if (write == QLatin1String("insert"))
+                dm.InsertAset({6, "B", "C-2", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
+            else if (write == QLatin1String("update"))
+                dm.UpdateAset({60, "B", "C-2", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
+            else if (write == QLatin1String("status"))
+                dm.setStatus(60, QStringLiteral("0"));
+            else
+                dm.InsertAset({7, "B", "T", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
+        }());
+        auto raw = openRaw();
+        QCOMPARE(raw.execAndGet("select count(*) from riwayat").getInt(), 1);
+    }
+
+    void importAndRestoreRecordTheirEntries()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addSampleAssets(raw);
+        }
+        QFile f(QStringLiteral("in.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\n"
+                "N-1;Ani;01/01/2020;Meja;1;S-7;\nN-2;Ani;01/01/2020;Kursi;1;S-8;\n");
+        f.close();
+        TdmAset dm;
+        openProgram(dm);
+        Cadangan::backup(dm.DBCon.db(), work.path("cadangan.sdb"));
+        ImporData data;
+        data.read(QStringLiteral("in.csv"));
+        data.check(dm.DBCon.db());
+        data.write(dm.DBCon.db(), QStringLiteral("in.csv"));
+        // One entry for the import, found from each key it added and no other.
+        QCOMPARE(entries(dm, 6), QStringList{"impor:"});
+        QCOMPARE(entries(dm, 5), QStringList());
+        QCOMPARE(entries(dm, 8), QStringList());
+        QCOMPARE(History::forAsset(dm.DBCon.db(), 7).value(0).keterangan, QStringLiteral("in.csv"));
+
+        Cadangan::restore(dm.DBCon.db(), work.path("cadangan.sdb"), work.path("sebelum.sdb"));
+        // The backup had no history; the restore is its one whole-register entry.
+        QCOMPARE(entries(dm, 6), QStringList{"pulih-cadangan:"});
+        auto raw = openRaw();
+        QCOMPARE(raw.execAndGet("select count(*) from riwayat").getInt(), 1);
+        QCOMPARE(raw.execAndGet("select count(*) from riwayat where noidx is null").getInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
