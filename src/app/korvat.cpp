@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVAT"));
+    // Ties the window to its installed menu entry (taskbar icon on Wayland).
+    QApplication::setDesktopFileName(QStringLiteral("id.korvat.Korvat"));
     QApplication::setWindowIcon(Icons::korvat());
     installTranslation(app);
     try {
