@@ -43,20 +43,6 @@ class TestFiskalWindows : public QObject
                "1");
     }
 
-    static QStringList asetDump()
-    {
-        auto raw = openRaw();
-        SQLite::Statement st(raw, "select * from aset order by noidx");
-        QStringList out;
-        while (st.executeStep()) {
-            QStringList cols;
-            for (int i = 0; i < st.getColumnCount(); ++i)
-                cols << QString::fromStdString(st.getColumn(i).getString());
-            out << cols.join(u'|');
-        }
-        return out;
-    }
-
     // Opens "Data Fiskal Aset..." on grid row `row` and runs `body` on the
     // dialog while it is shown; the dialog is closed afterwards if still open.
     static void withDialog(ProgramUnderTest &app, int row, std::function<void(QDialog *)> body)

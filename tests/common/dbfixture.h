@@ -3,6 +3,7 @@
 // A database file in a temporary working folder, and direct access to it.
 
 #include <QDir>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -122,5 +123,21 @@ inline QStringList changedColumns(const QStringList &before, const QStringList &
             out << before[i].section(u' ', 0, 0);
     if (before.size() != after.size())
         out << QStringLiteral("(row)");
+    return out;
+}
+
+// Every column of every aset row, to show that a command leaves the table as
+// it was.
+inline QStringList asetDump()
+{
+    auto raw = openRaw();
+    SQLite::Statement st(raw, "select * from aset order by noidx");
+    QStringList out;
+    while (st.executeStep()) {
+        QStringList cols;
+        for (int i = 0; i < st.getColumnCount(); ++i)
+            cols << QString::fromStdString(st.getColumn(i).getString());
+        out << cols.join(u'|');
+    }
     return out;
 }

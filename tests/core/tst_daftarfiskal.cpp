@@ -24,36 +24,26 @@ class TestDaftarFiskal : public QObject
         a.pengaturan = p;
         return a;
     }
-    static Pengaturan atur(Kelompok k, Metode m, int bulan, int tahun)
-    {
-        Pengaturan p;
-        p.kelompok = k;
-        p.metode = m;
-        p.bulanMulai = bulan;
-        p.tahunMulai = tahun;
-        return p;
-    }
-
     // A register across the groups, with assets that must stay off the list.
     static std::vector<AsetFiskal> register2022()
     {
         return {
             aset(1, "Laptop", 100000000, QDate(2019, 7, 3),
-                 atur(Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019)),
+                 Pengaturan{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019}),
             aset(2, "Truk", 80000000, QDate(2020, 1, 9),
-                 atur(Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020)),
+                 Pengaturan{Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020}),
             aset(3, "Gedung", 2000000000, QDate(2021, 3, 1),
-                 atur(Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021)),
+                 Pengaturan{Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021}),
             aset(4, "Tanah", 500000000, QDate(2010, 5, 5),
-                 atur(Kelompok::TidakDisusutkan, Metode::GarisLurus, 5, 2010)),
+                 Pengaturan{Kelompok::TidakDisusutkan, Metode::GarisLurus, 5, 2010}),
             aset(5, "Printer lama", 4000000, QDate(2015, 2, 2),
-                 atur(Kelompok::Kelompok1, Metode::GarisLurus, 2, 2015)), // ended 2018
+                 Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 2, 2015}), // ended 2018
             aset(6, "Printer", 3000000, QDate(2022, 2, 10),
-                 atur(Kelompok::Kelompok1, Metode::GarisLurus, 2, 2022)),
+                 Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 2, 2022}),
             aset(7, "Meja", 1000000, QDate(2022, 8, 1), std::nullopt),
             aset(8, "Kursi baru", 500000, QDate(2023, 1, 5), std::nullopt), // after the year
             aset(9, "Server", 60000000, QDate(2023, 4, 1),
-                 atur(Kelompok::Kelompok1, Metode::GarisLurus, 4, 2023)), // starts later
+                 Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 4, 2023}), // starts later
         };
     }
 

@@ -14,16 +14,6 @@ class TestFiskal : public QObject
 {
     Q_OBJECT
 
-    static Pengaturan atur(Kelompok k, Metode m, int bulan, int tahun)
-    {
-        Pengaturan p;
-        p.kelompok = k;
-        p.metode = m;
-        p.bulanMulai = bulan;
-        p.tahunMulai = tahun;
-        return p;
-    }
-
     // Every year's amount is at most what is left, the book values chain from
     // the cost to zero and the amounts add up to the cost.
     static void checkChain(const std::vector<TahunFiskal> &rows, qint64 harga, int tahunMulai)
@@ -94,7 +84,7 @@ private slots:
         QFETCH(int, tahun);
         QFETCH(QList<qint64>, amounts);
 
-        const Pengaturan p = atur(kelompok, metode, bulan, tahun);
+        const Pengaturan p{kelompok, metode, bulan, tahun};
         const std::vector<TahunFiskal> rows = jadwal(harga, p);
         QList<qint64> got;
         for (const TahunFiskal &t : rows)
@@ -151,7 +141,7 @@ private slots:
         for (Metode m : {Metode::GarisLurus, Metode::SaldoMenurun}) {
             if (!metodeBoleh(kelompok, m))
                 continue;
-            const Pengaturan p = atur(kelompok, m, bulan, 2020);
+            const Pengaturan p{kelompok, m, bulan, 2020};
             QCOMPARE(tahunAkhir(p), akhir);
             const std::vector<TahunFiskal> rows = jadwal(1200000, p);
             checkChain(rows, 1200000, 2020);
@@ -200,7 +190,7 @@ private slots:
         QFETCH(Kelompok, kelompok);
         QFETCH(Metode, metode);
         QFETCH(int, bulan);
-        const Pengaturan p = atur(kelompok, metode, bulan, 2001);
+        const Pengaturan p{kelompok, metode, bulan, 2001};
         const std::vector<TahunFiskal> rows = jadwal(harga, p);
         QCOMPARE(int(rows.size()), tahunAkhir(p) - 2001 + 1);
         checkChain(rows, harga, 2001);
@@ -222,7 +212,7 @@ private slots:
         QFETCH(bool, saldoMenurun);
         QVERIFY(metodeBoleh(kelompok, Metode::GarisLurus));
         QCOMPARE(metodeBoleh(kelompok, Metode::SaldoMenurun), saldoMenurun);
-        const Pengaturan p = atur(kelompok, Metode::SaldoMenurun, 1, 2020);
+        const Pengaturan p{kelompok, Metode::SaldoMenurun, 1, 2020};
         if (saldoMenurun) {
             QVERIFY(!jadwal(1000, p).empty());
             return;
@@ -241,7 +231,7 @@ private slots:
 
     void landIsNeverDepreciated()
     {
-        const Pengaturan p = atur(Kelompok::TidakDisusutkan, Metode::GarisLurus, 6, 2015);
+        const Pengaturan p{Kelompok::TidakDisusutkan, Metode::GarisLurus, 6, 2015};
         QCOMPARE(tahunAkhir(p), 0);
         QVERIFY(jadwal(500000000, p).empty());
         QVERIFY(!tahunPajak(500000000, p, 2014).has_value());
@@ -267,7 +257,7 @@ private slots:
         QFETCH(int, bulan);
         QFETCH(int, tahun);
         QFETCH(QString, message);
-        const Pengaturan p = atur(Kelompok::Kelompok1, Metode::GarisLurus, bulan, tahun);
+        const Pengaturan p{Kelompok::Kelompok1, Metode::GarisLurus, bulan, tahun};
         try {
             jadwal(1000, p);
             QFAIL("accepted");

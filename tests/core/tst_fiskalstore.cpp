@@ -17,36 +17,11 @@ class TestFiskalStore : public QObject
     std::unique_ptr<WorkFolder> work;
     std::unique_ptr<TdmAset> dm;
 
-    static Pengaturan atur(Kelompok k, Metode m, int bulan, int tahun)
-    {
-        Pengaturan p;
-        p.kelompok = k;
-        p.metode = m;
-        p.bulanMulai = bulan;
-        p.tahunMulai = tahun;
-        return p;
-    }
-
     void open()
     {
         dm = std::make_unique<TdmAset>();
         dm->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dm->DBCon.Open();
-    }
-
-    // Every column of every aset row, to show the table is never written.
-    static QStringList asetDump()
-    {
-        auto raw = openRaw();
-        SQLite::Statement st(raw, "select * from aset order by noidx");
-        QStringList out;
-        while (st.executeStep()) {
-            QStringList cols;
-            for (int i = 0; i < st.getColumnCount(); ++i)
-                cols << QString::fromStdString(st.getColumn(i).getString());
-            out << cols.join(u'|');
-        }
-        return out;
     }
 
     static bool tableExists() { return openRaw().tableExists("asetfiskal"); }
@@ -75,7 +50,7 @@ private slots:
         QVERIFY(!FiskalStore(*dm).Baca(1).has_value());
         QVERIFY(!tableExists());
 
-        const Pengaturan p = atur(Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019);
+        const Pengaturan p{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019};
         QCOMPARE(FiskalStore(*dm).Simpan(1, p), 0);
         QVERIFY(tableExists());
         QCOMPARE(asetDump(), before);
@@ -85,7 +60,7 @@ private slots:
         open();
         QVERIFY(FiskalStore(*dm).Baca(1) == p);
         QVERIFY(!FiskalStore(*dm).Baca(2).has_value());
-        const Pengaturan q = atur(Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021);
+        const Pengaturan q = Pengaturan{Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021};
         FiskalStore(*dm).Simpan(1, q);
         QVERIFY(FiskalStore(*dm).Baca(1) == q);
         QCOMPARE(asetDump(), before);
@@ -96,21 +71,21 @@ private slots:
         FiskalStore store(*dm);
         QVERIFY_THROWS_EXCEPTION(
             std::invalid_argument,
-            store.Simpan(1, atur(Kelompok::BangunanPermanen, Metode::SaldoMenurun, 1, 2020)));
+            store.Simpan(1, Pengaturan{Kelompok::BangunanPermanen, Metode::SaldoMenurun, 1, 2020}));
         QVERIFY(!tableExists());
     }
 
     void applyToListedAssetsWithoutSettings()
     {
         FiskalStore store(*dm);
-        const Pengaturan lama = atur(Kelompok::Kelompok3, Metode::GarisLurus, 5, 2018);
+        const Pengaturan lama = Pengaturan{Kelompok::Kelompok3, Metode::GarisLurus, 5, 2018};
         store.Simpan(4, lama);
-        const Pengaturan p = atur(Kelompok::Kelompok2, Metode::SaldoMenurun, 8, 2019);
+        const Pengaturan p{Kelompok::Kelompok2, Metode::SaldoMenurun, 8, 2019};
         // Asset 4 keeps its own; 2 starts in its own purchase month (ISO text);
         // 9 is no asset at all.
         QCOMPARE(store.Simpan(1, p, {1, 2, 4, 9}), 1);
         QVERIFY(store.Baca(1) == p);
-        QVERIFY(store.Baca(2) == atur(Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020));
+        QVERIFY((store.Baca(2) == Pengaturan{Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020}));
         QVERIFY(store.Baca(4) == lama);
         QVERIFY(!store.Baca(3).has_value());
         QVERIFY(!store.Baca(9).has_value());
@@ -122,7 +97,7 @@ private slots:
         addRow(raw, 5, "Eko", "A-5", QVariant(), "Lemari", 1000, "S5", "", "1"); // no date
         FiskalStore store(*dm);
         try {
-            store.Simpan(1, atur(Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019), {2, 5});
+            store.Simpan(1, Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019}, {2, 5});
             QFAIL("saved");
         } catch (const std::invalid_argument &e) {
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Aset nomor A-5: ")),
@@ -148,8 +123,8 @@ private slots:
         };
         QCOMPARE(list(), (QStringList{"1 A-1 2019-07-02 100000000 -", "2 A-2 2020-01-15 80000000 -",
                                       "4 A-4 2020-01-01 250000 -"}));
-        store.Simpan(2, atur(Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020));
-        store.Simpan(3, atur(Kelompok::Kelompok1, Metode::GarisLurus, 1, 2019));
+        store.Simpan(2, Pengaturan{Kelompok::Kelompok2, Metode::SaldoMenurun, 1, 2020});
+        store.Simpan(3, Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 1, 2019});
         QCOMPARE(list(), (QStringList{"1 A-1 2019-07-02 100000000 -",
                                       "2 A-2 2020-01-15 80000000 Kelompok 2",
                                       "4 A-4 2020-01-01 250000 -"}));
@@ -158,7 +133,7 @@ private slots:
     void unknownStoredCodeIsAnError()
     {
         FiskalStore store(*dm);
-        store.Simpan(1, atur(Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019));
+        store.Simpan(1, Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019});
         openRaw().exec("update asetfiskal set kelompok = 'K9'");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.Baca(1));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.BacaAsetAktif());
