@@ -19,3 +19,11 @@ inline void addSampleAssets(SQLite::Database &db)
     addRow(db, 5, "Dewi", "B-01", jan2019 + 1000, "Printer ÄÖÜ ñ €", 2100000, "SN-5",
            "catatan: 100%", "1");
 }
+
+// dataast.sdb in the current folder, holding table aset with the samples.
+inline void writeSampleRegister()
+{
+    auto raw = openRaw();
+    createAsetTable(raw);
+    addSampleAssets(raw);
+}

@@ -46,11 +46,7 @@ private slots:
     void backupIsACheckedCopyEvenWithAReadOpen()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
         dm.OpenQuery(dm.quAset, QStringLiteral("select * from aset")); // a read in progress
@@ -72,11 +68,7 @@ private slots:
     {
         QFETCH(QString, target);
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
         const QString before = contents();
@@ -143,11 +135,7 @@ private slots:
             openRaw(chosen).exec("create table aset (noidx integer primary key, useraset, noaset, "
                                  "tglbeli, namaaset, harga, noserial, keterangan)");
         }
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
         const QString before = contents();

@@ -64,11 +64,7 @@ private slots:
     void csvRoundTripGivesTheSameAssets()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgramDb(dm, work.path());
         AsetGridModel grid;
@@ -102,11 +98,7 @@ private slots:
     void csvBytesFollowTheSpreadsheetConvention()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgramDb(dm, work.path());
         AsetGridModel grid;
@@ -140,11 +132,7 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgramDb(dm, work.path());
         AsetGridModel grid;

@@ -52,11 +52,7 @@ private slots:
     void eachWriteRecordsItsChange()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
         QVERIFY(History::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
@@ -121,11 +117,7 @@ private slots:
     void importAndRestoreRecordTheirEntries()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addSampleAssets(raw);
-        }
+        writeSampleRegister();
         QFile f(QStringLiteral("in.csv"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\n"
