@@ -4,6 +4,7 @@
 // the preview's first page; and every asset's whole schedule against a bare
 // loop of the same integer arithmetic.
 #include "app/cetakfiskal.h"
+#include "benchtemplates.h"
 #include "core/datamodule.h"
 #include "core/fiskal.h"
 #include "core/fiskalstore.h"
@@ -31,17 +32,6 @@ namespace {
 
 constexpr int kAset = 100000;
 constexpr int kTahunPajak = 2024;
-
-QString findTemplate(const QString &name, const QString &given)
-{
-    const QStringList places = {
-        given, QDir::currentPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/.."),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../../templates")};
-    for (const QString &dir : places)
-        if (!dir.isEmpty() && QFileInfo::exists(dir + QLatin1Char('/') + name))
-            return dir + QLatin1Char('/') + name;
-    return name;
-}
 
 Pengaturan pengaturanKe(int i)
 {

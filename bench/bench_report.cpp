@@ -2,6 +2,7 @@
 // For 1k, 10k and 100k rows: time until the preview shows page 1, PDF export,
 // and a bare QPdfWriter loop drawing the same strings at the same places.
 #include "app/reportcommand.h"
+#include "benchtemplates.h"
 #include "report/preview/reportpreview.h"
 #include "report/report.h"
 #include "report/reportdatasource.h"
@@ -19,17 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-QString findTemplate(const QString &name, const QString &given)
-{
-    const QStringList places = {
-        given, QDir::currentPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/.."),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../../templates")};
-    for (const QString &dir : places)
-        if (!dir.isEmpty() && QFileInfo::exists(dir + QLatin1Char('/') + name))
-            return dir + QLatin1Char('/') + name;
-    return name;
-}
 
 void fill(ReportFeed &feed, int rows)
 {

@@ -61,6 +61,16 @@ inline bool tool(const QString &program, const QStringList &args, QString *outpu
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A raw queue (no model: the data reach the device untouched) whose device
+// is a listener on this machine's port; false with the tool's output when
+// lpadmin refuses.
+inline bool addRawQueue(const QString &queue, quint16 port, QString *output)
+{
+    const QString uri = QStringLiteral("socket://127.0.0.1:%1/?waiteof=false").arg(port);
+    return tool(QStringLiteral("lpadmin"),
+                {"-p", queue, "-E", "-v", uri, "-o", "printer-error-policy=abort-job"}, output);
+}
+
 struct QueueJob
 {
     QString title;

@@ -51,12 +51,8 @@ void TestCupsLabels::initTestCase()
 
     QVERIFY(listener.listen());
     queue = QStringLiteral("korvat_label_%1").arg(QCoreApplication::applicationPid());
-    const QString uri = QStringLiteral("socket://127.0.0.1:%1/?waiteof=false").arg(listener.port());
     QString out;
-    // No -m: a raw queue, the data go to the device untouched.
-    QVERIFY2(tool(QStringLiteral("lpadmin"),
-                  {"-p", queue, "-E", "-v", uri, "-o", "printer-error-policy=abort-job"}, &out),
-             qPrintable(out));
+    QVERIFY2(addRawQueue(queue, listener.port(), &out), qPrintable(out));
     queueMade = true;
 
     // The test's own default printer, as a user's environment would give it.

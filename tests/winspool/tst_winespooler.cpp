@@ -98,12 +98,8 @@ void TestWineSpooler::initTestCase()
 
     QVERIFY(listener.listen());
     queue = QStringLiteral("korvat_wine_%1").arg(QCoreApplication::applicationPid());
-    const QString uri = QStringLiteral("socket://127.0.0.1:%1/?waiteof=false").arg(listener.port());
     QString out;
-    // No -m: a raw queue, the data go to the device untouched.
-    QVERIFY2(tool(QStringLiteral("lpadmin"),
-                  {"-p", queue, "-E", "-v", uri, "-o", "printer-error-policy=abort-job"}, &out),
-             qPrintable(out));
+    QVERIFY2(addRawQueue(queue, listener.port(), &out), qPrintable(out));
     queueMade = true;
 }
 
