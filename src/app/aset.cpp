@@ -5,8 +5,8 @@
 #include "core/datamodule.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
-#include "dialogs.h"
 #include "main.h"
+#include "ui/dialogs.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -144,7 +144,7 @@ void TFormAset::edTglBeliDblClick()
 
 void TFormAset::bbtnSimpanClick()
 {
-    Dialogs::guarded(this, [&] { save(); });
+    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat disimpan"), [&] { save(); });
 }
 
 void TFormAset::save()

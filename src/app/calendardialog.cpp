@@ -1,29 +1,18 @@
 #include "calendardialog.h"
 
+#include "ui/seam.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-CalendarDialog::Responder &responder()
-{
-    static CalendarDialog::Responder r;
-    return r;
-}
-} // namespace
-
-void CalendarDialog::setResponder(Responder r)
-{
-    responder() = std::move(r);
-}
-
 bool CalendarDialog::Execute(QWidget *parent)
 {
-    if (responder()) {
+    if (Dialogs::Seam *seam = Dialogs::seam()) {
         QDate date = Date;
-        if (!responder()(&date))
+        if (!seam->chooseDate(&date))
             return false;
         Date = date;
         return true;

@@ -4,12 +4,12 @@
 #include "aset.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
-#include "dialogs.h"
 #include "icons.h"
 #include "identitas.h"
 #include "printbarcode.h"
 #include "rawprint/rawprinter.h"
 #include "report/preview/reportpreview.h"
+#include "ui/dialogs.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -30,7 +30,8 @@ const int kPanelWidths[5] = {50, 100, 50, 150, 50};
 class GridCanvas : public QStyledItemDelegate
 {
 public:
-    explicit GridCanvas(const TFormMain *form) : QStyledItemDelegate(nullptr), m_form(form) {}
+    GridCanvas(const TFormMain *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form)
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -90,8 +91,9 @@ TFormMain::TFormMain(QWidget *parent)
     m_model = new AsetGridModel(this);
     QTableView *grid = ui->sgridData;
     grid->setModel(m_model);
-    m_canvas = std::make_unique<GridCanvas>(this);
-    grid->setItemDelegate(m_canvas.get());
+    // The view does not own its delegate; the view's parent does, and
+    // deletes the view before it.
+    grid->setItemDelegate(new GridCanvas(this, grid->parent()));
     ui->edCari->installEventFilter(this);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -174,7 +176,7 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShow()
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
         dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dmAset->DBCon.Open();
         Baca_Aset(QString());
@@ -199,7 +201,8 @@ void TFormMain::FormClose()
     if (m_closed || !dmAset)
         return;
     m_closed = true;
-    Dialogs::guarded(this, [] { dmAset->CloseTable(); });
+    Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
+                     [] { dmAset->CloseTable(); });
 }
 
 void TFormMain::MenuKeluarClick()
@@ -222,7 +225,7 @@ void TFormMain::MenuTentangProgramClick()
 
 void TFormMain::MenuIdentitasClick()
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Identitas organisasi tidak dapat disimpan"), [&] {
         OrgDetails details = dmAset->ReadOrganisasi();
         if (!TFormIdentitas::edit(this, &details))
             return;
@@ -320,7 +323,8 @@ QString TFormMain::TotalDepresiasi(int index) const
 
 void TFormMain::MenuCariClick()
 {
-    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
 }
 
 void TFormMain::chooseSort(QAction *chosen)
@@ -355,7 +359,8 @@ void TFormMain::MenuUrutHargaBeliClick()
 void TFormMain::MenuTampilAsetTerhapusClick()
 {
     // The menu item is checkable: triggering it has already inverted the mark.
-    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
 }
 
 void TFormMain::MenuHapusDataClick()
@@ -369,7 +374,7 @@ void TFormMain::MenuHapusDataClick()
                              QStringLiteral(") dari daftar aset?");
     if (!Dialogs::Konfirmasi(this, question))
         return;
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat dihapus"), [&] {
         AsetRecord record = dmAset->ReadAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
         record.status = QStringLiteral("0");
         dmAset->UpdateAset(record);
@@ -441,7 +446,7 @@ void TFormMain::sgridDataDblClick()
 
 void TFormMain::cetakLaporan(ReportKind kind, Report &report)
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Laporan tidak dapat dibuat"), [&] {
         ReportTexts texts;
         texts.orgNama = m_org.nama;
         texts.orgAlamat = m_org.alamat;

@@ -4,8 +4,8 @@
 #include "core/escpos.h"
 #include "core/gridcells.h"
 #include "core/keyfilter.h"
-#include "dialogs.h"
 #include "rawprint/rawprinter.h"
+#include "ui/dialogs.h"
 
 #include <QKeyEvent>
 #include <QScreen>

@@ -2,9 +2,9 @@
 
 #include "core/formats.h"
 #include "core/gridcells.h"
-#include "dialogs.h"
 #include "report/preview/previewviewer.h"
 #include "report/report.h"
+#include "ui/dialogs.h"
 
 #include <stdexcept>
 

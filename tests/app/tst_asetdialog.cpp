@@ -30,10 +30,10 @@ class TestAsetDialog : public QObject
     void start()
     {
         app = std::make_unique<ProgramUnderTest>();
-        CalendarDialog::setResponder([](QDate *date) {
+        dialogs->calendar = [](QDate *date) {
             *date = QDate(2019, 1, 1);
             return true;
-        });
+        };
     }
 
     void openNew()
@@ -67,7 +67,6 @@ private slots:
     }
     void cleanup()
     {
-        CalendarDialog::setResponder({});
         app.reset();
         dialogs.reset();
         work.reset();
@@ -248,10 +247,12 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("error");
-        QTest::newRow("file locked by another program") << "lock"
-                                                        << "locked";
+        // What was being done, then the engine's own words.
+        QTest::newRow("file locked by another program")
+            << "lock"
+            << "Aset tidak dapat disimpan: database is locked";
         QTest::newRow("value rejected by the file") << "trigger"
-                                                    << "ditolak";
+                                                    << "Aset tidak dapat disimpan: ditolak";
     }
     void failedSaveKeepsEverything()
     {
@@ -272,7 +273,7 @@ private slots:
             other.exec("rollback");
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        QVERIFY2(dialogs->lastText().contains(error), qPrintable(dialogs->lastText()));
+        QCOMPARE(dialogs->lastText(), error);
         QVERIFY(FormAset->isVisible());
         QCOMPARE(field("edNoAset")->text(), QStringLiteral("B-1"));
         QCOMPARE(field("ednoidx")->text(), QStringLiteral("4"));
@@ -295,7 +296,7 @@ private slots:
         QVERIFY(dialogs->requests.empty());
         QVERIFY(field("edTglBeli")->isReadOnly());
 
-        CalendarDialog::setResponder([](QDate *) { return false; });
+        dialogs->calendar = [](QDate *) { return false; };
         field("edTglBeli")->setText(QStringLiteral("02/03/2021"));
         FormAset->edTglBeliDblClick();
         QCOMPARE(field("edTglBeli")->text(), QStringLiteral("02/03/2021"));

@@ -1,9 +1,9 @@
 // Labels through a real CUPS scheduler: a raw queue whose socket device is a
 // listener of this test, so the bytes that would reach the printer are seen.
 
-#include "app/dialogs.h"
 #include "app/printbarcode.h"
 #include "core/escpos.h"
+#include "dialogrecorder.h"
 #include "labelgrid.h"
 #include "rawprint/rawprinter.h"
 
@@ -112,6 +112,7 @@ private:
     QString queue;
     bool queueMade = false;
     std::unique_ptr<TFormCetBar> form;
+    std::unique_ptr<DialogRecorder> seam;
     LabelGrid grid;
 };
 
@@ -158,7 +159,7 @@ void TestCupsLabels::init()
 
 void TestCupsLabels::cleanup()
 {
-    Dialogs::setResponder({});
+    seam.reset();
     form.reset();
     qputenv("PRINTER", queue.toUtf8());
     qputenv("LPDEST", queue.toUtf8());
@@ -166,15 +167,18 @@ void TestCupsLabels::cleanup()
 
 QStringList TestCupsLabels::printRun()
 {
-    QStringList errors;
-    Dialogs::setResponder([this, &errors](const Dialogs::Request &r) {
-        if (r.kind == Dialogs::Kind::Error)
-            errors << r.text;
+    // Raw jobs go to the system spooler: the seam has no back end of its own.
+    seam = std::make_unique<DialogRecorder>();
+    seam->reply = [this](const Dialogs::Request &) {
         return Dialogs::Reply{true, QString::number(grid.assets.size())};
-    });
+    };
     grid.current = 1;
     if (form->prepareRun())
         form->bbtnCetakUrutClick();
+    QStringList errors;
+    for (const Dialogs::Request &r : seam->requests)
+        if (r.kind == Dialogs::Kind::Error)
+            errors << r.text;
     return errors;
 }
 

@@ -2,25 +2,13 @@
 
 #include "progressdisplay.h"
 #include "reportpreview.h"
-
-namespace {
-PreviewViewer::PreviewHook &previewHook()
-{
-    static PreviewViewer::PreviewHook hook;
-    return hook;
-}
-} // namespace
-
-void PreviewViewer::setPreviewHook(PreviewHook hook)
-{
-    previewHook() = std::move(hook);
-}
+#include "ui/seam.h"
 
 void PreviewViewer::showReport(const Report &report)
 {
-    if (previewHook()) {
+    if (Dialogs::Seam *seam = Dialogs::seam()) {
         const PreparedReport prepared = report.PrepareReport();
-        previewHook()(report, prepared);
+        seam->showReport(report, prepared);
         return;
     }
     PreparedReport prepared;

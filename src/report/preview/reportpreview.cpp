@@ -2,12 +2,10 @@
 
 #include "progressdisplay.h"
 #include "report/reportoutput.h"
+#include "ui/dialogs.h"
 
 #include <QComboBox>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -124,8 +122,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
         if (m_findText.isEmpty())
             onFind();
         else if (!findNext(m_findText))
-            QMessageBox::information(this, QStringLiteral("Cari"),
-                                     QStringLiteral("Teks tidak ditemukan."));
+            Dialogs::Informasi(this, QStringLiteral("Cari"),
+                               QStringLiteral("Teks tidak ditemukan."));
     });
     addAction(again);
     bar->addAction(QStringLiteral("Bantuan"), this, &ReportPreview::onHelp)
@@ -315,43 +313,33 @@ bool ReportPreview::exportPdf(const QString &fileName)
     return ReportOutput::exportPdf(m_report, fileName, progress.callback());
 }
 
-template <typename F> void ReportPreview::runSafely(F &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Kesalahan"), QString::fromUtf8(e.what()));
-    }
-}
-
 void ReportPreview::onLoad()
 {
-    const QString name =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Buka Laporan"), QString(), ReportFilter);
+    const QString name = Dialogs::OpenFileName(this, QStringLiteral("Buka Laporan"), ReportFilter);
     if (!name.isEmpty())
-        runSafely([&] { loadReport(name); });
+        Dialogs::guarded(this, [&] { loadReport(name); });
 }
 
 void ReportPreview::onSave()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Laporan"),
-                                                QStringLiteral("laporan.krp"), ReportFilter);
+    QString name = Dialogs::SaveFileName(this, QStringLiteral("Simpan Laporan"),
+                                         QStringLiteral("laporan.krp"), ReportFilter);
     if (name.isEmpty())
         return;
     if (!name.endsWith(QLatin1String(".krp"), Qt::CaseInsensitive))
         name += QLatin1String(".krp");
-    runSafely([&] { saveReport(name); });
+    Dialogs::guarded(this, [&] { saveReport(name); });
 }
 
 void ReportPreview::onPdf()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor PDF"),
-                                                QStringLiteral("laporan.pdf"), PdfFilter);
+    QString name = Dialogs::SaveFileName(this, QStringLiteral("Ekspor PDF"),
+                                         QStringLiteral("laporan.pdf"), PdfFilter);
     if (name.isEmpty())
         return;
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name += QLatin1String(".pdf");
-    runSafely([&] { exportPdf(name); });
+    Dialogs::guarded(this, [&] { exportPdf(name); });
 }
 
 namespace {
@@ -394,7 +382,7 @@ void ReportPreview::onPrint()
     lastPrinter() = printer.printerName();
     if (printerChosenHook())
         printerChosenHook()(lastPrinter());
-    runSafely([&] {
+    Dialogs::guarded(this, [&] {
         ProgressDisplay progress(this, QStringLiteral("Mencetak..."));
         printPages(m_report, printer, progress.callback());
     });
@@ -402,20 +390,19 @@ void ReportPreview::onPrint()
 
 void ReportPreview::onFind()
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("Cari"), QStringLiteral("Teks yang dicari:"),
-                              QLineEdit::Normal, m_findText, &ok);
-    if (!ok || text.isEmpty())
+    QString text = m_findText;
+    if (!Dialogs::InputQuery(this, QStringLiteral("Cari"), QStringLiteral("Teks yang dicari:"),
+                             &text) ||
+        text.isEmpty())
         return;
     if (!findNext(text))
-        QMessageBox::information(this, QStringLiteral("Cari"),
-                                 QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(text));
+        Dialogs::Informasi(this, QStringLiteral("Cari"),
+                           QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(text));
 }
 
 void ReportPreview::onHelp()
 {
-    QMessageBox::information(
+    Dialogs::Informasi(
         this, QStringLiteral("Bantuan"),
         QStringLiteral("Perbesaran: pilih skala tampilan di kotak kiri.\n"
                        "Buka / Simpan: membuka atau menyimpan laporan jadi (*.krp).\n"

@@ -69,7 +69,6 @@ private:
     void render();
     void updateNavigation();
     double effectiveZoom() const;
-    template <typename F> void runSafely(F &&work);
 
     PreparedReport m_report;
     PreparedPage m_pageData;
