@@ -320,26 +320,34 @@ void ReportPreview::onLoad()
         Dialogs::guarded(this, [&] { loadReport(name); });
 }
 
+namespace {
+// The file to save into, with its extension added when the user left it off;
+// empty when cancelled.
+QString fileToSave(QWidget *parent, const QString &caption, const QString &suggested,
+                   const QString &filter)
+{
+    QString name = Dialogs::SaveFileName(parent, caption, suggested, filter);
+    const QString extension = suggested.mid(suggested.lastIndexOf(u'.'));
+    if (!name.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
+        name += extension;
+    return name;
+}
+} // namespace
+
 void ReportPreview::onSave()
 {
-    QString name = Dialogs::SaveFileName(this, QStringLiteral("Simpan Laporan"),
-                                         QStringLiteral("laporan.krp"), ReportFilter);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QLatin1String(".krp"), Qt::CaseInsensitive))
-        name += QLatin1String(".krp");
-    Dialogs::guarded(this, [&] { saveReport(name); });
+    const QString name = fileToSave(this, QStringLiteral("Simpan Laporan"),
+                                    QStringLiteral("laporan.krp"), ReportFilter);
+    if (!name.isEmpty())
+        Dialogs::guarded(this, [&] { saveReport(name); });
 }
 
 void ReportPreview::onPdf()
 {
-    QString name = Dialogs::SaveFileName(this, QStringLiteral("Ekspor PDF"),
-                                         QStringLiteral("laporan.pdf"), PdfFilter);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        name += QLatin1String(".pdf");
-    Dialogs::guarded(this, [&] { exportPdf(name); });
+    const QString name = fileToSave(this, QStringLiteral("Ekspor PDF"),
+                                    QStringLiteral("laporan.pdf"), PdfFilter);
+    if (!name.isEmpty())
+        Dialogs::guarded(this, [&] { exportPdf(name); });
 }
 
 namespace {
