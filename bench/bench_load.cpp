@@ -2,6 +2,7 @@
 // the same statement, and the memory the loaded rows take.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
 #include "app/main.h"
+#include "app/reportcommand.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
 
@@ -109,8 +110,8 @@ int main(int argc, char *argv[])
     if (sizes.empty())
         sizes = {10000, 100000};
 
-    std::printf("%8s %12s %12s %7s %14s\n", "rows", "bare ms", "Baca_Aset ms", "ratio",
-                "rows RSS MB");
+    std::printf("%8s %12s %12s %7s %14s %14s\n", "rows", "bare ms", "Baca_Aset ms", "ratio",
+                "rows RSS MB", "report feed ms");
     for (int rows : sizes) {
         fill(rows);
         dmAset = new TdmAset;
@@ -132,8 +133,18 @@ int main(int argc, char *argv[])
             return t.nsecsElapsed() / 1e6;
         });
         const long loadedKb = rssKb();
-        std::printf("%8d %12.1f %12.1f %7.2f %14.1f\n", rows, bare, load, load / bare,
-                    (loadedKb - emptyKb) / 1024.0);
+        // What a print command does with the loaded grid before the report
+        // is prepared.
+        const double feed = best(3, [&] {
+            ReportFeed feed(reportFeedFields());
+            feed.Open();
+            QElapsedTimer t;
+            t.start();
+            fillFeed(feed, *FormMain);
+            return t.nsecsElapsed() / 1e6;
+        });
+        std::printf("%8d %12.1f %12.1f %7.2f %14.1f %14.1f\n", rows, bare, load, load / bare,
+                    (loadedKb - emptyKb) / 1024.0, feed);
         std::fflush(stdout);
         delete FormMain;
         FormMain = nullptr;
