@@ -119,6 +119,9 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
     LoadResult result;
     std::vector<Row> rows;
     std::string arena;
+    // A reload mostly lists about as much as before: grow once, not by doubling.
+    rows.reserve(m_rows.size());
+    arena.reserve(m_arena.size());
     // Looked up once per statement, not per row.
     const int fNoIdx = query.FieldIndex("noidx");
     const int fUser = query.FieldIndex("useraset");
