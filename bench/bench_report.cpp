@@ -1,4 +1,4 @@
-// Report speed, run by hand:  bench_report [template folder]
+// Report speed, run by hand:  bench_report [template folder [rows...]]
 // For 1k, 10k and 100k rows: time until the preview shows page 1, PDF export,
 // and a bare QPdfWriter loop drawing the same strings at the same places.
 #include "app/reportcommand.h"
@@ -102,13 +102,18 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {1000, 10000, 100000};
     QTemporaryDir out;
 
     for (const char *name : {"rptaset.lrf", "rptdep.lrf"}) {
         const QString file = findTemplate(QString::fromLatin1(name), given);
         std::printf("\n%s\n%8s %10s %12s %10s %12s %12s %7s\n", qPrintable(file), "rows", "fill ms",
                     "1st page ms", "pages", "PDF ms", "bare PDF ms", "ratio");
-        for (int rows : {1000, 10000, 100000}) {
+        for (int rows : sizes) {
             ReportFeed feed(reportFeedFields());
             feed.Open();
             ReportDataSource source;

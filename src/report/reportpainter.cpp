@@ -85,20 +85,24 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     int currentFont = -1;
+    // Text takes only the pen's colour, so frame and text of a style share
+    // one pen; each change of pen is a change of state in a PDF.
+    int currentPen = -1;
     for (const ReportItem &item : page.items) {
         const ReportStyle &s = m_styles.at(item.style);
         const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx,
                        item.rect.height() * sy);
-        QPen pen(s.color, qMax(s.frameWidth * sx, 1.0), Qt::SolidLine, Qt::FlatCap);
+        if (currentPen != item.style) {
+            painter.setPen(QPen(s.color, qMax(s.frameWidth * sx, 1.0), Qt::SolidLine, Qt::FlatCap));
+            currentPen = item.style;
+        }
         if (item.kind == ObjectKind::Line) {
-            painter.setPen(pen);
             painter.drawLine(r.topLeft(), r.bottomRight());
             continue;
         }
         if (s.fill.isValid())
             painter.fillRect(r, s.fill);
         if (s.frame) {
-            painter.setPen(pen);
             const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (s.frame == all) {
                 painter.drawRect(r);
@@ -122,11 +126,16 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
             font.emplace(Font{f, QFontMetricsF(f, device)});
         }
         const QRectF box = textBox(item.rect, sx, sy);
-        painter.setPen(s.color);
         // Most cells are one short line: place them by hand, which costs a
         // fraction of a full text layout.
         if (!item.text.contains(QLatin1Char('\n'))) {
-            const double width = font->metrics.horizontalAdvance(item.text);
+            auto known = font->widths.constFind(item.text);
+            if (known == font->widths.cend()) {
+                if (font->widths.size() >= 50000) // a bound on memory for huge lists
+                    font->widths.clear();
+                known = font->widths.insert(item.text, font->metrics.horizontalAdvance(item.text));
+            }
+            const double width = *known;
             const double height = font->metrics.height();
             if (width <= box.width() + 0.01 && height <= box.height() + 0.01) {
                 double x = box.left();

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -32,6 +33,9 @@ private:
     {
         QFont font;
         QFontMetricsF metrics;
+        // Widths of one-line texts already measured: a list repeats dates,
+        // prices and names, and measuring shapes the text as drawing does.
+        QHash<QString, double> widths;
     };
     void prepare(const PreparedPage &page, QPaintDevice *device);
 
