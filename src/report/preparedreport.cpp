@@ -125,6 +125,12 @@ bool PreparedReport::saveToFile(const QString &fileName, const ReportProgress &p
 
 PreparedReport PreparedReport::loadFromFile(const QString &fileName)
 {
+    return *loadFromFile(fileName, {});
+}
+
+std::optional<PreparedReport> PreparedReport::loadFromFile(const QString &fileName,
+                                                           const ReportProgress &progress)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Laporan \"%1\" tidak dapat dibuka: %2")
@@ -139,6 +145,8 @@ PreparedReport PreparedReport::loadFromFile(const QString &fileName)
         fileError(QStringLiteral("\"%1\" bukan berkas laporan KORVAT.").arg(fileName));
     QList<PreparedPage> pages;
     for (qint32 p = 0; p < count && in.status() == QDataStream::Ok; ++p) {
+        if (progress && !progress(p, count))
+            return std::nullopt;
         PreparedPage page;
         in >> page.size >> page.styles >> page.items;
         for (const ReportItem &item : std::as_const(page.items))

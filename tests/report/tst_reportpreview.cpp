@@ -81,6 +81,17 @@ void TestReportPreview::saveThenLoadShowsTheSavedReport()
     QCOMPARE(second.report().pageCount(), 3);
     QCOMPARE(second.currentPage(), 0);
     QCOMPARE(second.report().page(2).dump(), sample().page(2).dump());
+
+    // Reading hears its progress page by page, and stops when told to.
+    QList<int> heard;
+    const auto whole = PreparedReport::loadFromFile(file, [&](int done, int total) {
+        heard << done;
+        return total == 3;
+    });
+    QVERIFY(whole);
+    QCOMPARE(whole->pageCount(), 3);
+    QCOMPARE(heard, (QList<int>{0, 1, 2}));
+    QVERIFY(!PreparedReport::loadFromFile(file, [](int done, int) { return done < 1; }));
 }
 
 Q_DECLARE_METATYPE(Dialogs::Kind)

@@ -296,9 +296,17 @@ QRectF ReportPreview::highlight() const
     return m_pageData.items[m_findItem].rect;
 }
 
-void ReportPreview::loadReport(const QString &fileName)
+bool ReportPreview::loadReport(const QString &fileName)
 {
-    setReport(PreparedReport::loadFromFile(fileName));
+    std::optional<PreparedReport> loaded;
+    {
+        ProgressDisplay progress(this, QStringLiteral("Membuka laporan..."));
+        loaded = PreparedReport::loadFromFile(fileName, progress.callback());
+    }
+    if (!loaded)
+        return false;
+    setReport(*loaded);
+    return true;
 }
 
 bool ReportPreview::saveReport(const QString &fileName)

@@ -48,7 +48,8 @@ public:
     QRectF highlight() const;
 
     // File work behind the buttons; these throw std::runtime_error on failure.
-    void loadReport(const QString &fileName);
+    // False when the user cancelled; the report shown stays.
+    bool loadReport(const QString &fileName);
     bool saveReport(const QString &fileName);
     bool exportPdf(const QString &fileName);
 
