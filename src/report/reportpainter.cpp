@@ -54,6 +54,20 @@ QRectF textBox(const QRectF &rectMm, double sx, double sy)
 
 } // namespace
 
+// More than the width of a printable-ASCII text, summed from its letters with
+// room for kerning; -1 for any other text.
+double ReportPainter::roughWidth(const Font &font, const QString &text)
+{
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u > 126)
+            return -1;
+        sum += font.advances[u - 32];
+    }
+    return sum * 1.05 + 1;
+}
+
 double ReportPainter::fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
                                      const QString &text, QPaintDevice *device)
 {
@@ -123,19 +137,32 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page)
         std::optional<Font> &font = m_fonts[item.style];
         if (!font) {
             const QFont f = makeFont(s, s.fontSize);
-            font.emplace(Font{f, QFontMetricsF(f, device)});
+            font.emplace(Font{f, QFontMetricsF(f, device), {}, {}});
+            for (int c = 0; c < int(font->advances.size()); ++c)
+                font->advances[c] = font->metrics.horizontalAdvance(QChar(c + 32));
         }
         const QRectF box = textBox(item.rect, sx, sy);
         // Most cells are one short line: place them by hand, which costs a
         // fraction of a full text layout.
         if (!item.text.contains(QLatin1Char('\n'))) {
-            auto known = font->widths.constFind(item.text);
-            if (known == font->widths.cend()) {
-                if (font->widths.size() >= 50000) // a bound on memory for huge lists
-                    font->widths.clear();
-                known = font->widths.insert(item.text, font->metrics.horizontalAdvance(item.text));
+            double width = -1;
+            if (!(s.align & (Qt::AlignRight | Qt::AlignHCenter))) {
+                // Placed by its left edge: the exact width only matters when
+                // the text might not fit.
+                const double rough = roughWidth(*font, item.text);
+                if (rough >= 0 && rough <= box.width())
+                    width = rough;
             }
-            const double width = *known;
+            if (width < 0) {
+                auto known = font->widths.constFind(item.text);
+                if (known == font->widths.cend()) {
+                    if (font->widths.size() >= 50000) // a bound on memory for huge lists
+                        font->widths.clear();
+                    known =
+                        font->widths.insert(item.text, font->metrics.horizontalAdvance(item.text));
+                }
+                width = *known;
+            }
             const double height = font->metrics.height();
             if (width <= box.width() + 0.01 && height <= box.height() + 0.01) {
                 double x = box.left();

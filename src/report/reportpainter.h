@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <optional>
 
 class QPainter;
@@ -36,8 +37,11 @@ private:
         // Widths of one-line texts already measured: a list repeats dates,
         // prices and names, and measuring shapes the text as drawing does.
         QHash<QString, double> widths;
+        // Advances of the printable ASCII letters, for a quick upper bound.
+        std::array<double, 95> advances{};
     };
     void prepare(const PreparedPage &page, QPaintDevice *device);
+    static double roughWidth(const Font &font, const QString &text);
 
     QList<ReportStyle> m_styles;
     QList<std::optional<Font>> m_fonts;
