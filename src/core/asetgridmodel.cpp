@@ -169,6 +169,11 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
         throw;
     }
     result.count = int(rows.size());
+    // A search that lists far fewer rows than before gives the room back.
+    if (rows.capacity() > 2 * rows.size()) {
+        rows.shrink_to_fit();
+        arena.shrink_to_fit();
+    }
     publish();
     return result;
 }
