@@ -4,10 +4,10 @@
 // dialog's run against a bare libcups loop sending the same jobs. Both are
 // timed until the last job is spooled, then the listener is waited for, so
 // each contender starts on an empty queue.
-#include "app/dialogs.h"
 #include "app/printbarcode.h"
 #include "core/escpos.h"
 #include "core/gridcells.h"
+#include "ui/seam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,6 +106,23 @@ double waitFor(Listener &listener, int target, const QElapsedTimer &since)
 
 } // namespace
 
+// Answers the label count box and prints anything else the run says.
+class Answers : public Dialogs::Seam
+{
+public:
+    explicit Answers(int count) : m_count(count) { Dialogs::setSeam(this); }
+    ~Answers() override { Dialogs::setSeam(nullptr); }
+    Dialogs::Reply message(const Dialogs::Request &r) override
+    {
+        if (r.kind != Dialogs::Kind::Input)
+            std::printf("box: %s\n", qPrintable(r.text));
+        return Dialogs::Reply{true, QString::number(m_count)};
+    }
+
+private:
+    int m_count;
+};
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -127,11 +144,7 @@ int main(int argc, char *argv[])
     form.setGrid(&grid);
     form.findChild<QComboBox *>("cbxtipe")->setCurrentIndex(2); // Code 128
     form.findChild<QLineEdit *>("edLebar")->setText(QStringLiteral("2"));
-    Dialogs::setResponder([count](const Dialogs::Request &r) {
-        if (r.kind != Dialogs::Kind::Input)
-            std::printf("box: %s\n", qPrintable(r.text));
-        return Dialogs::Reply{true, QString::number(count)};
-    });
+    Answers answers(count);
     if (!form.prepareRun())
         return 1;
     form.setLabelPrinter({queue, 58});

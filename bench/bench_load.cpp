@@ -2,6 +2,7 @@
 // the same statement, and the memory the loaded rows take.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
 #include "app/main.h"
+#include "app/reportcommand.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
 
@@ -61,10 +62,10 @@ void fill(int rows)
 }
 
 // Steps the statement and reads every column as the loader needs it.
-double bareScan(const QString &sql)
+double bareScan(const QString &sql, int extraFlags = 0)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2("dataast.sdb", &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2("dataast.sdb", &db, SQLITE_OPEN_READONLY | extraFlags, nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt *stmt = nullptr;
@@ -109,8 +110,8 @@ int main(int argc, char *argv[])
     if (sizes.empty())
         sizes = {10000, 100000};
 
-    std::printf("%8s %12s %12s %7s %14s\n", "rows", "bare ms", "Baca_Aset ms", "ratio",
-                "rows RSS MB");
+    std::printf("%8s %12s %12s %12s %7s %9s %14s %14s\n", "rows", "bare ms", "bare-nm ms",
+                "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms");
     for (int rows : sizes) {
         fill(rows);
         dmAset = new TdmAset;
@@ -124,6 +125,9 @@ int main(int argc, char *argv[])
 
         const QString sql = composeAsetQuery({}, SortBy::None, true).sql;
         const double bare = best(5, [&] { return bareScan(sql); });
+        // The same scan without SQLite's per-call lock, as the program's own
+        // connection runs.
+        const double bareNoMutex = best(5, [&] { return bareScan(sql, SQLITE_OPEN_NOMUTEX); });
         const double load = best(5, [&] {
             QElapsedTimer t;
             t.start();
@@ -132,8 +136,18 @@ int main(int argc, char *argv[])
             return t.nsecsElapsed() / 1e6;
         });
         const long loadedKb = rssKb();
-        std::printf("%8d %12.1f %12.1f %7.2f %14.1f\n", rows, bare, load, load / bare,
-                    (loadedKb - emptyKb) / 1024.0);
+        // What a print command does with the loaded grid before the report
+        // is prepared.
+        const double feed = best(3, [&] {
+            ReportFeed feed(reportFeedFields());
+            feed.Open();
+            QElapsedTimer t;
+            t.start();
+            fillFeed(feed, *FormMain);
+            return t.nsecsElapsed() / 1e6;
+        });
+        std::printf("%8d %12.1f %12.1f %12.1f %7.2f %9.2f %14.1f %14.1f\n", rows, bare, bareNoMutex,
+                    load, load / bare, load / bareNoMutex, (loadedKb - emptyKb) / 1024.0, feed);
         std::fflush(stdout);
         delete FormMain;
         FormMain = nullptr;

@@ -1,4 +1,4 @@
-// Report speed, run by hand:  bench_report [template folder]
+// Report speed, run by hand:  bench_report [template folder [rows...]]
 // For 1k, 10k and 100k rows: time until the preview shows page 1, PDF export,
 // and a bare QPdfWriter loop drawing the same strings at the same places.
 #include "app/reportcommand.h"
@@ -92,13 +92,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {1000, 10000, 100000};
     QTemporaryDir out;
 
     for (const char *name : {"rptaset.lrf", "rptdep.lrf"}) {
         const QString file = findTemplate(QString::fromLatin1(name), given);
-        std::printf("\n%s\n%8s %10s %12s %10s %12s %12s %7s\n", qPrintable(file), "rows", "fill ms",
-                    "1st page ms", "pages", "PDF ms", "bare PDF ms", "ratio");
-        for (int rows : {1000, 10000, 100000}) {
+        std::printf("\n%s\n%8s %10s %12s %10s %12s %12s %7s %10s %10s\n", qPrintable(file), "rows",
+                    "fill ms", "1st page ms", "pages", "PDF ms", "bare PDF ms", "ratio", "save ms",
+                    "load ms");
+        for (int rows : sizes) {
             ReportFeed feed(reportFeedFields());
             feed.Open();
             ReportDataSource source;
@@ -126,8 +132,17 @@ int main(int argc, char **argv)
             ReportOutput::exportPdf(prepared, out.filePath(QStringLiteral("r.pdf")));
             const double pdfMs = t.nsecsElapsed() / 1e6;
             const double bareMs = barePdf(prepared, out.filePath(QStringLiteral("bare.pdf")));
-            std::printf("%8d %10.1f %12.1f %10d %12.1f %12.1f %7.2f\n", rows, fillMs, firstMs,
-                        prepared.pageCount(), pdfMs, bareMs, pdfMs / bareMs);
+            // A saved report, written and opened again in the preview.
+            const QString saved = out.filePath(QStringLiteral("r.krp"));
+            t.restart();
+            prepared.saveToFile(saved);
+            const double saveMs = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const PreparedReport loaded = PreparedReport::loadFromFile(saved);
+            const double loadMs = t.nsecsElapsed() / 1e6;
+            std::printf("%8d %10.1f %12.1f %10d %12.1f %12.1f %7.2f %10.1f %10.1f\n", rows, fillMs,
+                        firstMs, prepared.pageCount(), pdfMs, bareMs, pdfMs / bareMs, saveMs,
+                        loadMs);
             std::fflush(stdout);
         }
     }

@@ -6,8 +6,8 @@
 #include "core/formats.h"
 #include "core/gridcells.h"
 #include "core/keyfilter.h"
-#include "dialogs.h"
 #include "filteredinput.h"
+#include "ui/dialogs.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -182,7 +182,7 @@ void TFormAset::edTglBeliDblClick()
 
 void TFormAset::bbtnSimpanClick()
 {
-    Dialogs::guarded(this, [&] { save(); });
+    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat disimpan"), [&] { save(); });
 }
 
 void TFormAset::warn(QLineEdit *field, const QString &text)

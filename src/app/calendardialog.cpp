@@ -1,6 +1,7 @@
 #include "calendardialog.h"
 
 #include "core/formats.h"
+#include "ui/seam.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -8,24 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-CalendarDialog::Responder &responder()
-{
-    static CalendarDialog::Responder r;
-    return r;
-}
-} // namespace
-
-void CalendarDialog::setResponder(Responder r)
-{
-    responder() = std::move(r);
-}
-
 bool CalendarDialog::Execute(QWidget *parent)
 {
-    if (responder()) {
+    if (Dialogs::Seam *seam = Dialogs::seam()) {
         QDate date = Date;
-        if (!responder()(&date) || !Formats::dalamRentang(date))
+        if (!seam->chooseDate(&date) || !Formats::dalamRentang(date))
             return false;
         Date = date;
         return true;

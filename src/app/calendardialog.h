@@ -2,13 +2,12 @@
 
 #include <QDate>
 
-#include <functional>
-
 class QWidget;
 
 // A modal calendar with "&OK" and "Cancel"; Date is the date it starts on
 // and, after a confirmed Execute, the date chosen. It only ever hands back a
-// valid date from 01/01/1900 to 31/12/9999: days are picked, not typed.
+// valid date from 01/01/1900 to 31/12/9999: days are picked, not typed. An
+// installed Dialogs::Seam answers it instead of a window.
 class CalendarDialog
 {
 public:
@@ -17,9 +16,4 @@ public:
     // True when the user confirmed a date in that range; Date is left as it
     // was otherwise.
     bool Execute(QWidget *parent);
-
-    // Tests answer the calendar with this instead of a window: it receives
-    // the start date, may change it, and returns whether it was confirmed.
-    using Responder = std::function<bool(QDate *date)>;
-    static void setResponder(Responder responder);
 };

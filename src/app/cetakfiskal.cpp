@@ -1,8 +1,8 @@
 #include "cetakfiskal.h"
 
 #include "core/fiskalstore.h"
-#include "dialogs.h"
 #include "report/preview/previewviewer.h"
+#include "ui/dialogs.h"
 
 #include <QLocale>
 

@@ -1,89 +1,21 @@
 // The main window's data commands: export, import, backup, restore,
 // undelete and change history.
 
-#include "dataexchange.h"
-
 #include "core/backup.h"
 #include "core/exportdata.h"
 #include "core/formats.h"
 #include "core/history.h"
 #include "core/importdata.h"
-#include "dialogs.h"
 #include "impor.h"
 #include "main.h"
 #include "riwayat.h"
+#include "ui/dialogs.h"
 #include "ui_main.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
-
-namespace PilihBerkas {
-
-namespace {
-Chooser &installed()
-{
-    static Chooser chooser;
-    return chooser;
-}
-
-// "Berkas CSV (*.csv)" -> "csv"
-QString suffixOf(const QString &filter)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    const auto match = pattern.match(filter);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-QString ask(QWidget *parent, const Request &request)
-{
-    if (installed())
-        return installed()(request);
-    QFileDialog dialog(parent, request.caption, QDir::currentPath(), request.filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
-    if (request.mode == Mode::Simpan) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
-        dialog.selectFile(request.suggested);
-        dialog.setDefaultSuffix(suffixOf(request.filter));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-} // namespace
-
-void setChooser(Chooser chooser)
-{
-    installed() = std::move(chooser);
-}
-
-QString buka(QWidget *parent, const QString &caption, const QString &filter)
-{
-    return ask(parent, {Mode::Buka, caption, QString(), filter});
-}
-
-QString simpan(QWidget *parent, const QString &caption, const QString &suggested,
-               const QString &filter)
-{
-    return ask(parent, {Mode::Simpan, caption, suggested, filter});
-}
-
-} // namespace PilihBerkas
 
 namespace {
 // The folder of the open database, where backups go by default.
@@ -96,7 +28,7 @@ QString databaseFolder()
 void TFormMain::MenuEksporDataClick()
 {
     Dialogs::guarded(this, [&] {
-        const QString path = PilihBerkas::simpan(
+        const QString path = Dialogs::SaveFileName(
             this, QStringLiteral("Ekspor Data"), QStringLiteral("daftar-aset.csv"),
             QStringLiteral("Berkas CSV (*.csv);;Buku kerja Excel (*.xlsx)"));
         if (path.isEmpty())
@@ -109,8 +41,8 @@ void TFormMain::MenuImporDataClick()
 {
     Dialogs::guarded(this, [&] {
         const QString path =
-            PilihBerkas::buka(this, QStringLiteral("Impor Data"),
-                              QStringLiteral("Berkas CSV (*.csv *.txt);;Semua berkas (*)"));
+            Dialogs::OpenFileName(this, QStringLiteral("Impor Data"),
+                                  QStringLiteral("Berkas CSV (*.csv *.txt);;Semua berkas (*)"));
         if (path.isEmpty())
             return;
         ImporData data;
@@ -129,8 +61,9 @@ void TFormMain::MenuCadangkanClick()
     Dialogs::guarded(this, [&] {
         const QString suggested =
             QDir(databaseFolder()).filePath(Cadangan::namaCadangan(QDateTime::currentDateTime()));
-        const QString path = PilihBerkas::simpan(this, QStringLiteral("Cadangkan Data"), suggested,
-                                                 QStringLiteral("Basis data KORVAT (*.sdb)"));
+        const QString path =
+            Dialogs::SaveFileName(this, QStringLiteral("Cadangkan Data"), suggested,
+                                  QStringLiteral("Basis data KORVAT (*.sdb)"));
         if (path.isEmpty())
             return;
         dmAset->quAset.Close();
@@ -145,8 +78,8 @@ void TFormMain::MenuPulihkanCadanganClick()
 {
     Dialogs::guarded(this, [&] {
         const QString path =
-            PilihBerkas::buka(this, QStringLiteral("Pulihkan dari Cadangan"),
-                              QStringLiteral("Basis data KORVAT (*.sdb);;Semua berkas (*)"));
+            Dialogs::OpenFileName(this, QStringLiteral("Pulihkan dari Cadangan"),
+                                  QStringLiteral("Basis data KORVAT (*.sdb);;Semua berkas (*)"));
         if (path.isEmpty())
             return;
         const Cadangan::Info info = Cadangan::periksa(path);

@@ -4,7 +4,7 @@
 #include "core/fiskalstore.h"
 #include "core/formats.h"
 #include "core/gridcells.h"
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

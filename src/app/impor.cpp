@@ -4,7 +4,7 @@
 #include "core/datamodule.h"
 #include "core/formats.h"
 #include "core/importdata.h"
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

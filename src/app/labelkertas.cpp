@@ -7,7 +7,7 @@
 #include "core/gridcells.h"
 #include "core/labelsheet.h"
 #include "printbarcode.h"
-#include "report/preview/reportpreview.h"
+#include "report/preview/previewviewer.h"
 
 namespace {
 constexpr int kColKode = 3;
@@ -137,21 +137,6 @@ bool TFormLabelKertas::qr() const
     return ui->cbxSimbol->currentIndex() == 1;
 }
 
-namespace LabelKertas {
-namespace {
-PreviewHook &hook()
-{
-    static PreviewHook h;
-    return h;
-}
-} // namespace
-
-void setPreviewHook(PreviewHook h)
-{
-    hook() = std::move(h);
-}
-} // namespace LabelKertas
-
 void CetakLabelKertas(QWidget *parent, const GridCells &grid, const OrgDetails &org)
 {
     const int n = TanyaJumlahLabel(parent, grid);
@@ -170,11 +155,5 @@ void CetakLabelKertas(QWidget *parent, const GridCells &grid, const OrgDetails &
                        EscPos::withoutControls(grid.Cells(kColKode, row))});
     const PreparedReport report(std::make_shared<LabelSheetPages>(
         std::move(labels), options.startPosition(), options.qr()));
-    if (LabelKertas::hook()) {
-        LabelKertas::hook()(report);
-        return;
-    }
-    ReportPreview preview(report, parent);
-    preview.setWindowTitle(QStringLiteral("Label Aset"));
-    preview.exec();
+    PreviewViewer(parent).showPages(report, QStringLiteral("Label Aset"));
 }

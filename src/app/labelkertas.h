@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class GridCells;
@@ -56,13 +55,6 @@ public:
 private:
     std::unique_ptr<Ui::TFormLabelKertas> ui;
 };
-
-namespace LabelKertas {
-// Receives the sheets instead of the preview window; for tests. An empty
-// hook restores the preview.
-using PreviewHook = std::function<void(const PreparedReport &)>;
-void setPreviewHook(PreviewHook hook);
-} // namespace LabelKertas
 
 // "Cetak Label ke Kertas...": asks for the label count as the label run
 // does, then for the start position and the symbol, and shows the labels of

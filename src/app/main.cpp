@@ -5,7 +5,6 @@
 #include "cetakfiskal.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
-#include "dialogs.h"
 #include "fiskal.h"
 #include "gridview.h"
 #include "icons.h"
@@ -13,6 +12,7 @@
 #include "labelkertas.h"
 #include "printbarcode.h"
 #include "printerlabel.h"
+#include "ui/dialogs.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -34,7 +34,8 @@ const int kPanelWidths[5] = {50, 100, 50, 150, 50};
 class GridCanvas : public QStyledItemDelegate
 {
 public:
-    explicit GridCanvas(const TFormMain *form) : QStyledItemDelegate(nullptr), m_form(form) {}
+    GridCanvas(const TFormMain *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form)
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -91,9 +92,11 @@ TFormMain::TFormMain(QWidget *parent)
     m_model = new AsetGridModel(this);
     GridView *grid = ui->sgridData;
     grid->setModel(m_model);
-    m_canvas = std::make_unique<GridCanvas>(this);
-    grid->setItemDelegate(m_canvas.get());
-    grid->fixedView()->setItemDelegate(m_canvas.get());
+    // The views do not own their delegate; the grid's parent does, and
+    // deletes the views before it.
+    auto *canvas = new GridCanvas(this, grid->parent());
+    grid->setItemDelegate(canvas);
+    grid->fixedView()->setItemDelegate(canvas);
     ui->edCari->installEventFilter(this);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -211,7 +214,7 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShow()
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
         dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         dmAset->DBCon.Open();
         Baca_Aset(QString()); // reads the organisation details too
@@ -250,7 +253,8 @@ void TFormMain::FormClose()
     if (m_closed || !dmAset)
         return;
     m_closed = true;
-    Dialogs::guarded(this, [] { dmAset->CloseTable(); });
+    Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
+                     [] { dmAset->CloseTable(); });
 }
 
 void TFormMain::MenuKeluarClick()
@@ -275,7 +279,7 @@ void TFormMain::MenuTentangProgramClick()
 
 void TFormMain::MenuIdentitasClick()
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Identitas organisasi tidak dapat disimpan"), [&] {
         OrgDetails details = dmAset->ReadOrganisasi();
         if (!TFormIdentitas::edit(this, &details))
             return;
@@ -412,7 +416,8 @@ QString TFormMain::TotalDepresiasi(int index) const
 
 void TFormMain::MenuCariClick()
 {
-    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
 }
 
 void TFormMain::chooseSort(QAction *chosen)
@@ -447,7 +452,8 @@ void TFormMain::MenuUrutHargaBeliClick()
 void TFormMain::MenuTampilAsetTerhapusClick()
 {
     // The menu item is checkable: triggering it has already inverted the mark.
-    Dialogs::guarded(this, [&] { Baca_Aset(QString()); });
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
 }
 
 void TFormMain::MenuHapusDataClick()
@@ -461,7 +467,7 @@ void TFormMain::MenuHapusDataClick()
                              QStringLiteral(") dari daftar aset?");
     if (!Dialogs::Konfirmasi(this, question))
         return;
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat dihapus"), [&] {
         dmAset->DeleteAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
         // The row above, or the deleted row itself when it was the only one;
         // above row 1 is the header, whose text matches no key.
@@ -537,7 +543,7 @@ void TFormMain::sgridDataDblClick()
 
 void TFormMain::cetakLaporan(ReportKind kind, Report &report)
 {
-    Dialogs::guarded(this, [&] {
+    Dialogs::guarded(this, QStringLiteral("Laporan tidak dapat dibuat"), [&] {
         ReportTexts texts;
         texts.orgNama = m_org.nama;
         texts.orgAlamat = m_org.alamat;

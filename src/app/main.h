@@ -19,7 +19,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStyleOptionViewItem;
-class QStyledItemDelegate;
 
 namespace Ui {
 class TFormMain;
@@ -135,7 +134,6 @@ private:
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
-    std::unique_ptr<QStyledItemDelegate> m_canvas;
     QLabel *m_panels[5] = {};
     OrgDetails m_org;
     QString m_searched; // the search text of the last load

@@ -5,8 +5,8 @@
 #include "core/gridcells.h"
 #include "core/keyfilter.h"
 #include "core/labelpreview.h"
-#include "dialogs.h"
 #include "rawprint/rawprinter.h"
+#include "ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,10 @@
 
 #include "core/formats.h"
 #include "core/gridcells.h"
-#include "dialogs.h"
 #include "report/preview/previewviewer.h"
+#include "report/preview/progressdisplay.h"
 #include "report/report.h"
+#include "ui/dialogs.h"
 
 #include <stdexcept>
 
@@ -45,18 +46,25 @@ QString reportTitle(ReportKind kind, const QString &search, const QDate &today)
            date;
 }
 
-void fillFeed(ReportFeed &feed, const GridCells &grid)
+bool fillFeed(ReportFeed &feed, const GridCells &grid,
+              const std::function<bool(int, int)> &progress)
 {
     const QList<ReportFeed::FieldDef> &defs = reportFeedFields();
     QList<ReportFeed::Field> fields;
     for (const ReportFeed::FieldDef &def : defs)
         fields.append(feed.FieldByName(def.name));
     const int rows = grid.RowCount();
+    // A hundred thousand rows take about a second: often enough for the
+    // progress display to repaint and hear Batal, seldom enough to cost nothing.
+    constexpr int kChunk = 2000;
     for (int r = 1; r < rows; ++r) {
+        if (progress && r % kChunk == 1 && !progress(r - 1, rows - 1))
+            return false;
         feed.Append();
         for (int c = 0; c < fields.size(); ++c)
             fields[c].SetAsString(grid.Cells(c + 1, r));
     }
+    return true;
 }
 
 namespace {
@@ -97,7 +105,11 @@ void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, Repor
     if (!feed.Active())
         feed.Open();
     feed.Clear();
-    fillFeed(feed, grid);
+    {
+        ProgressDisplay progress(parent, QStringLiteral("Menyiapkan laporan..."));
+        if (!fillFeed(feed, grid, progress.callback()))
+            return; // Batal
+    }
 
     report.LoadFromFile(reportTemplateFile(kind));
     setMemo(report, QStringLiteral("memo16"), texts.orgNama);

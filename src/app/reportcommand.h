@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class GridCells;
 class QWidget;
 class Report;
@@ -46,14 +48,18 @@ QString reportTemplateFile(ReportKind kind);
 QString reportTitle(ReportKind kind, const QString &search, const QDate &today);
 
 // Appends one record per data row 1 .. RowCount()-1, fields from columns 1-13
-// in field order. The feed must be open; existing records stay.
-void fillFeed(ReportFeed &feed, const GridCells &grid);
+// in field order. The feed must be open; existing records stay. progress
+// hears (rows done, rows) now and then; false from it stops the fill, and
+// then fillFeed returns false.
+bool fillFeed(ReportFeed &feed, const GridCells &grid,
+              const std::function<bool(int, int)> &progress = {});
 
 // The whole command. A grid without data rows gives the "Peringatan" warning
 // and nothing else. Otherwise: opens the feed if closed, clears and fills it,
 // loads the template into report, writes memo16, memo17, memo18, memo1,
 // memo21 (and memo27-memo31 for the depreciation list) on the first page, each
-// looked up afresh, and shows the modal preview.
+// looked up afresh, and shows the modal preview. The fill shows a progress
+// display once it takes a while; Batal there ends the command quietly.
 // Throws std::runtime_error, before any preview, when the template is missing
 // or unreadable, has no page, or lacks one of those text objects on its first
 // page; the feed then keeps the rows just copied.

@@ -178,6 +178,9 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
     LoadResult result;
     std::vector<Row> rows;
     std::string arena;
+    // A reload mostly lists about as much as before: grow once, not by doubling.
+    rows.reserve(m_rows.size());
+    arena.reserve(m_arena.size());
     // Looked up once per statement, not per row.
     const int fNoIdx = query.FieldIndex("noidx");
     const int fUser = query.FieldIndex("useraset");
@@ -232,6 +235,11 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
         throw;
     }
     result.count = int(rows.size());
+    // A search that lists far fewer rows than before gives the room back.
+    if (rows.capacity() > 2 * rows.size()) {
+        rows.shrink_to_fit();
+        arena.shrink_to_fit();
+    }
     publish();
     return result;
 }

@@ -152,7 +152,10 @@ void TSQLConnector::Open()
     const QString name = DatabaseName;
     const bool existed = QFileInfo::exists(name);
     try {
-        const int flags = SQLite::OPEN_READWRITE | (existed ? 0 : SQLite::OPEN_CREATE);
+        // One thread uses the connection, so SQLite's lock around every call
+        // is pure cost: a third of the list load's time in the engine's API.
+        const int flags =
+            SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX | (existed ? 0 : SQLite::OPEN_CREATE);
         auto db = std::make_unique<SQLite::Database>(name.toStdString(), flags, BusyTimeoutMs);
         m_db = std::move(db);
         checkSchema();

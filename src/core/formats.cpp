@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <stdexcept>
@@ -17,7 +18,11 @@ QString grouped(double value, bool zeroAsEmpty)
     if (rounded == 0)
         return zeroAsEmpty ? QString() : QStringLiteral("0");
     const QLocale locale = QLocale::system();
-    const QString digits = QString::number(std::fabs(rounded), 'f', 0);
+    // Whole numbers this small are exact in 64 bits, and integers print many
+    // times faster than doubles.
+    const double magnitude = std::fabs(rounded);
+    const QString digits =
+        magnitude < 9e15 ? QString::number(qint64(magnitude)) : QString::number(magnitude, 'f', 0);
     const QString sep = locale.groupSeparator();
     QString out;
     out.reserve(digits.size() + digits.size() / 3 * sep.size() + 1);
@@ -62,9 +67,72 @@ QString shortDateFormat()
     return format;
 }
 
+namespace {
+// The short date format as fields and separators, when it holds nothing but
+// numeric day, month and four-digit year fields and the locale writes ASCII
+// digits; empty otherwise. A field is its letter repeated ("dd"), anything
+// else a separator.
+QStringList numericDateParts()
+{
+    const QString format = shortDateFormat();
+    if (QLocale::system().zeroDigit() != QLatin1String("0"))
+        return {};
+    QStringList parts;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        int end = i;
+        while (end < format.size() && format.at(end) == c)
+            ++end;
+        const QString run = format.mid(i, end - i);
+        if (c == u'd' || c == u'M') {
+            if (run.size() > 2)
+                return {}; // day or month spelt out
+        } else if (c == u'y') {
+            if (run.size() != 4)
+                return {};
+        } else if (c.isLetter() || c == u'\'') {
+            return {};
+        }
+        parts << run;
+        i = end;
+    }
+    return parts;
+}
+
+void appendNumber(QString &out, int value, int width)
+{
+    const QString digits = QString::number(value);
+    for (int pad = width - int(digits.size()); pad > 0; --pad)
+        out += u'0';
+    out += digits;
+}
+} // namespace
+
 QString tanggal(const QDate &date)
 {
-    return QLocale::system().toString(date, shortDateFormat());
+    // QLocale reads the pattern anew for every date, and a list formats one
+    // per row; the common numeric pattern is spelt out here instead.
+    static const QStringList parts = numericDateParts();
+    if (parts.isEmpty() || !date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QLocale::system().toString(date, shortDateFormat());
+    QString out;
+    out.reserve(10);
+    for (const QString &part : parts) {
+        switch (part.at(0).unicode()) {
+        case u'd':
+            appendNumber(out, date.day(), int(part.size()));
+            break;
+        case u'M':
+            appendNumber(out, date.month(), int(part.size()));
+            break;
+        case u'y':
+            appendNumber(out, date.year(), 4);
+            break;
+        default:
+            out += part;
+        }
+    }
+    return out;
 }
 
 QDate parseTanggal(const QString &text)

@@ -118,7 +118,8 @@ public:
         m_in.setVersion(QDataStream::Qt_6_0);
     }
 
-    QList<PreparedPage> read()
+    // The report, or nothing when progress asked to stop.
+    std::optional<PreparedReport> read(const ReportProgress &progress)
     {
         quint32 magic = 0;
         quint16 version = 0;
@@ -128,10 +129,12 @@ public:
             fileError(QStringLiteral("\"%1\" bukan berkas laporan KORVAT.").arg(m_fileName));
         QList<PreparedPage> pages;
         for (qint32 p = 0; p < count; ++p) {
+            if (progress && !progress(p, count))
+                return std::nullopt;
             m_page = p + 1;
             pages.append(readPage());
         }
-        return pages;
+        return PreparedReport::fromPages(std::move(pages));
     }
 
 private:
@@ -276,9 +279,15 @@ private:
 
 PreparedReport PreparedReport::loadFromFile(const QString &fileName)
 {
+    return *loadFromFile(fileName, {});
+}
+
+std::optional<PreparedReport> PreparedReport::loadFromFile(const QString &fileName,
+                                                           const ReportProgress &progress)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Laporan \"%1\" tidak dapat dibuka: %2")
                       .arg(fileName, file.errorString()));
-    return fromPages(SavedReportReader(fileName, &file).read());
+    return SavedReportReader(fileName, &file).read(progress);
 }

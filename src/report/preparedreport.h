@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Called with (done, total) during long work; returning false cancels it.
 using ReportProgress = std::function<bool(int, int)>;
@@ -59,8 +60,10 @@ public:
     PreparedPage page(int index) const { return m_source->page(index); }
 
     // Our own binary file of the laid-out pages. Both throw std::runtime_error
-    // on failure; save returns false when progress cancelled it.
+    // on failure; save returns false, load nothing, when progress cancelled it.
     bool saveToFile(const QString &fileName, const ReportProgress &progress = {}) const;
+    static std::optional<PreparedReport> loadFromFile(const QString &fileName,
+                                                      const ReportProgress &progress);
     static PreparedReport loadFromFile(const QString &fileName);
 
 private:

@@ -78,6 +78,20 @@ double ReportPainter::largestFitting(double size, double smallest,
     return size - lo / 2.0;
 }
 
+// More than the width of a printable-ASCII text, summed from its letters with
+// room for kerning; -1 for any other text.
+double ReportPainter::roughWidth(const Font &font, const QString &text)
+{
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u > 126)
+            return -1;
+        sum += font.advances[u - 32];
+    }
+    return sum * 1.05 + 1;
+}
+
 double ReportPainter::fittedFontSize(const ReportStyle &style, const QRectF &rectMm,
                                      const QString &text, QPaintDevice *device)
 {
@@ -116,15 +130,21 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
         return r.right() >= visible.left() && r.left() <= visible.right() &&
                r.bottom() >= visible.top() && r.top() <= visible.bottom();
     };
+    // Text takes only the pen's colour, so frame and text of a style share
+    // one pen; each change of pen is a change of state in a PDF.
+    int currentPen = -1;
     for (const ReportItem &item : page.items) {
         if (!visibleMm.isNull() && !reaches(item.rect.normalized()))
             continue;
         const ReportStyle &s = m_styles.at(item.style);
         const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx,
                        item.rect.height() * sy);
-        QPen pen(s.color, qBound(1.0, s.frameWidth * sx, MaxPen * sx), Qt::SolidLine, Qt::FlatCap);
+        if (currentPen != item.style) {
+            painter.setPen(QPen(s.color, qBound(1.0, s.frameWidth * sx, MaxPen * sx), Qt::SolidLine,
+                                Qt::FlatCap));
+            currentPen = item.style;
+        }
         if (item.kind == ObjectKind::Line) {
-            painter.setPen(pen);
             painter.drawLine(r.topLeft(), r.bottomRight());
             continue;
         }
@@ -135,7 +155,6 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
         if (s.fill.isValid())
             painter.fillRect(r, s.fill);
         if (s.frame) {
-            painter.setPen(pen);
             const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (s.frame == all) {
                 painter.drawRect(r);
@@ -156,14 +175,32 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
         std::optional<Font> &font = m_fonts[item.style];
         if (!font) {
             const QFont f = makeFont(s, s.fontSize);
-            font.emplace(Font{f, QFontMetricsF(f, device)});
+            font.emplace(Font{f, QFontMetricsF(f, device), {}, {}});
+            for (int c = 0; c < int(font->advances.size()); ++c)
+                font->advances[c] = font->metrics.horizontalAdvance(QChar(c + 32));
         }
         const QRectF box = textBox(item.rect, sx, sy);
-        painter.setPen(s.color);
         // Most cells are one short line: place them by hand, which costs a
         // fraction of a full text layout.
         if (!item.text.contains(QLatin1Char('\n'))) {
-            const double width = font->metrics.horizontalAdvance(item.text);
+            double width = -1;
+            if (!(s.align & (Qt::AlignRight | Qt::AlignHCenter))) {
+                // Placed by its left edge: the exact width only matters when
+                // the text might not fit.
+                const double rough = roughWidth(*font, item.text);
+                if (rough >= 0 && rough <= box.width())
+                    width = rough;
+            }
+            if (width < 0) {
+                auto known = font->widths.constFind(item.text);
+                if (known == font->widths.cend()) {
+                    if (font->widths.size() >= 50000) // a bound on memory for huge lists
+                        font->widths.clear();
+                    known =
+                        font->widths.insert(item.text, font->metrics.horizontalAdvance(item.text));
+                }
+                width = *known;
+            }
             const double height = font->metrics.height();
             if (width <= box.width() + 0.01 && height <= box.height() + 0.01) {
                 double x = box.left();

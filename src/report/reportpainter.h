@@ -4,8 +4,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -42,8 +44,14 @@ private:
     {
         QFont font;
         QFontMetricsF metrics;
+        // Widths of one-line texts already measured: a list repeats dates,
+        // prices and names, and measuring shapes the text as drawing does.
+        QHash<QString, double> widths;
+        // Advances of the printable ASCII letters, for a quick upper bound.
+        std::array<double, 95> advances{};
     };
     void prepare(const PreparedPage &page, QPaintDevice *device);
+    static double roughWidth(const Font &font, const QString &text);
 
     QList<ReportStyle> m_styles;
     QList<std::optional<Font>> m_fonts;

@@ -3,9 +3,9 @@
 // The program under test, as start-up builds it, with its message boxes recorded.
 
 #include "dbfixture.h"
+#include "dialogrecorder.h"
 
 #include "app/aset.h"
-#include "app/dialogs.h"
 #include "app/main.h"
 #include "app/printbarcode.h"
 #include "core/datamodule.h"
@@ -32,36 +32,6 @@ inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers =
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(widget, &release);
 }
-
-// Records every message box instead of showing it; questions are answered
-// with `yes`, input boxes with `inputText` (or cancelled when `yes` is false).
-class DialogRecorder
-{
-public:
-    explicit DialogRecorder(bool answer = true) : yes(answer)
-    {
-        Dialogs::setResponder([this](const Dialogs::Request &r) {
-            requests.push_back(r);
-            Dialogs::Reply reply;
-            reply.yes = yes;
-            reply.text = inputText;
-            return reply;
-        });
-    }
-    ~DialogRecorder() { Dialogs::setResponder({}); }
-    QString lastText() const { return requests.empty() ? QString() : requests.back().text; }
-    QStringList texts() const
-    {
-        QStringList all;
-        for (const auto &r : requests)
-            all << r.text;
-        return all;
-    }
-
-    std::vector<Dialogs::Request> requests;
-    bool yes;
-    QString inputText;
-};
 
 // The program's windows on the database in the current folder, as start-up
 // creates them; the main window is shown and loaded.

@@ -34,10 +34,10 @@ class TestAsetDialog : public QObject
     void start()
     {
         app = std::make_unique<ProgramUnderTest>();
-        CalendarDialog::setResponder([](QDate *date) {
+        dialogs->calendar = [](QDate *date) {
             *date = QDate(2019, 1, 1);
             return true;
-        });
+        };
     }
 
     void openNew()
@@ -71,7 +71,6 @@ private slots:
     }
     void cleanup()
     {
-        CalendarDialog::setResponder({});
         app.reset();
         dialogs.reset();
         work.reset();
@@ -259,10 +258,12 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("error");
-        QTest::newRow("file locked by another program") << "lock"
-                                                        << "locked";
+        // What was being done, then the engine's own words.
+        QTest::newRow("file locked by another program")
+            << "lock"
+            << "Aset tidak dapat disimpan: database is locked";
         QTest::newRow("value rejected by the file") << "trigger"
-                                                    << "ditolak";
+                                                    << "Aset tidak dapat disimpan: ditolak";
     }
     void failedSaveKeepsEverything()
     {
@@ -283,7 +284,7 @@ private slots:
             other.exec("rollback");
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        QVERIFY2(dialogs->lastText().contains(error), qPrintable(dialogs->lastText()));
+        QCOMPARE(dialogs->lastText(), error);
         QVERIFY(FormAset->isVisible());
         QCOMPARE(field("edNoAset")->text(), QStringLiteral("B-1"));
         QCOMPARE(field("ednoidx")->text(), QStringLiteral("4"));
@@ -306,7 +307,7 @@ private slots:
         QVERIFY(dialogs->requests.empty());
         QVERIFY(field("edTglBeli")->isReadOnly());
 
-        CalendarDialog::setResponder([](QDate *) { return false; });
+        dialogs->calendar = [](QDate *) { return false; };
         field("edTglBeli")->setText(QStringLiteral("02/03/2021"));
         FormAset->edTglBeliDblClick();
         QCOMPARE(field("edTglBeli")->text(), QStringLiteral("02/03/2021"));
@@ -492,10 +493,10 @@ private slots:
         QFETCH(QString, field);
         start();
         openNew();
-        CalendarDialog::setResponder([picked](QDate *date) {
+        dialogs->calendar = [picked](QDate *date) {
             *date = picked;
             return true;
-        });
+        };
         const QDate start = FormAset->CalendarDialog1.Date;
         FormAset->edTglBeliDblClick();
         QCOMPARE(this->field("edTglBeli")->text(), field);
@@ -506,7 +507,7 @@ private slots:
     {
         start();
         openNew();
-        CalendarDialog::setResponder({});
+        Dialogs::setSeam(nullptr); // the real calendar window this time
         FormAset->CalendarDialog1.Date = QDate(2026, 6, 1);
         bool editorOff = false;
         QDate first, last;
@@ -525,6 +526,7 @@ private slots:
                 dialog->accept();
         });
         FormAset->edTglBeliDblClick();
+        Dialogs::setSeam(dialogs.get());
         QVERIFY(editorOff);
         QCOMPARE(first, QDate(1900, 1, 1));
         QCOMPARE(last, QDate(9999, 12, 31));

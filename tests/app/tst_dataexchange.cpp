@@ -1,4 +1,3 @@
-#include "app/dataexchange.h"
 #include "fixture.h"
 #include "sampleassets.h"
 
@@ -20,19 +19,14 @@ class TestDataExchange : public QObject
 {
     Q_OBJECT
 
-    // Answers the file dialogs with the given paths, in turn.
+    // Answers the file boxes with the given paths, in turn.
     struct Chooser
     {
-        QStringList answers;
-        QList<PilihBerkas::Request> requests;
-        Chooser()
-        {
-            PilihBerkas::setChooser([this](const PilihBerkas::Request &r) {
-                requests << r;
-                return answers.isEmpty() ? QString() : answers.takeFirst();
-            });
-        }
-        ~Chooser() { PilihBerkas::setChooser({}); }
+        explicit Chooser(DialogRecorder &recorder)
+            : answers(recorder.fileAnswers), requests(recorder.files)
+        {}
+        QStringList &answers;
+        const std::vector<Dialogs::Request> &requests;
     };
 
     static void fillSample(const QString &path = QStringLiteral("dataast.sdb"))
@@ -71,11 +65,11 @@ private slots:
             ProgramUnderTest app;
             app.action("MenuTampilAsetTerhapus")->trigger();
             app.action("MenuUrutHargaBeli")->trigger();
-            Chooser chooser;
+            Chooser chooser(dialogs);
             chooser.answers << file;
             app.action("MenuEksporData")->trigger();
             QCOMPARE(dialogs.texts(), QStringList());
-            QCOMPARE(chooser.requests.value(0).mode, PilihBerkas::Mode::Simpan);
+            QCOMPARE(chooser.requests.at(0).kind, Dialogs::Kind::SaveFile);
         }
         const QStringList before = ProgramUnderTest::rows();
 
@@ -88,7 +82,7 @@ private slots:
         DialogRecorder dialogs;
         ProgramUnderTest app;
         app.action("MenuTampilAsetTerhapus")->trigger(); // the first imported row is deleted
-        Chooser chooser;
+        Chooser chooser(dialogs);
         chooser.answers << file;
         int listed = -1;
         bool enabled = false;
@@ -126,7 +120,7 @@ private slots:
         const QString before = ProgramUnderTest::rows().join(u'\n');
         DialogRecorder dialogs;
         ProgramUnderTest app;
-        Chooser chooser;
+        Chooser chooser(dialogs);
         chooser.answers << work.path("salah.csv");
         bool enabled = true;
         QString problem, summary;
@@ -254,10 +248,10 @@ private slots:
         app.asetField("edNamaBarang")->setText(QStringLiteral("Meja panjang"));
         FormAset->bbtnSimpanClick();
 
-        Chooser chooser;
+        Chooser chooser(dialogs);
         chooser.answers << work.path("cadangan.sdb");
         app.action("MenuCadangkan")->trigger();
-        const QString suggested = chooser.requests.value(0).suggested;
+        const QString suggested = chooser.requests.at(0).defaultText;
         // Beside the database, named for the time.
         QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(work.path()).absolutePath());
         QVERIFY2(QRegularExpression(QStringLiteral("^dataast-\\d{8}-\\d{4}\\.sdb$"))
@@ -284,7 +278,7 @@ private slots:
         fillSample();
         DialogRecorder dialogs;
         ProgramUnderTest app;
-        Chooser chooser;
+        Chooser chooser(dialogs);
         chooser.answers << work.path("cadangan.sdb");
         app.action("MenuPulihkanCadangan")->trigger();
         QCOMPARE(dialogs.requests.size(), size_t(1));
@@ -322,7 +316,7 @@ private slots:
         const QStringList files = QDir(work.path(".")).entryList(QDir::Files);
         DialogRecorder dialogs;
         ProgramUnderTest app;
-        Chooser chooser;
+        Chooser chooser(dialogs);
         chooser.answers << work.path("lain.sdb");
         app.action("MenuPulihkanCadangan")->trigger();
         QCOMPARE(dialogs.requests.size(), size_t(1));

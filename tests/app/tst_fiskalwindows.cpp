@@ -86,15 +86,15 @@ private slots:
         work = std::make_unique<WorkFolder>();
         dialogs = std::make_unique<DialogRecorder>();
         shown.clear();
-        PreviewViewer::setPreviewHook(
-            [this](const Report &, const PreparedReport &prepared) { shown.push_back(prepared); });
+        dialogs->onShow = [this](const QString &, const PreparedReport &prepared) {
+            shown.push_back(prepared);
+        };
         QVERIFY(QFile::copy(QStringLiteral(KORVAT_TEMPLATE_DIR "/rptfiskal.lrf"),
                             work->path(QStringLiteral("rptfiskal.lrf"))));
         fillTable();
     }
     void cleanup()
     {
-        PreviewViewer::setPreviewHook({});
         dialogs.reset();
         work.reset();
     }

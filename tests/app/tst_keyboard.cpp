@@ -46,7 +46,6 @@ private slots:
     }
     void cleanup()
     {
-        CalendarDialog::setResponder({});
         app.reset();
         dialogs.reset();
         work.reset();
@@ -183,11 +182,11 @@ private slots:
         QFETCH(bool, opens);
         start();
         int shown = 0;
-        CalendarDialog::setResponder([&](QDate *date) {
+        dialogs->calendar = [&](QDate *date) {
             ++shown;
             *date = QDate(2024, 3, 5);
             return true;
-        });
+        };
         FormAset->setMode(QStringLiteral("new"));
         FormAset->show();
         QLineEdit *date = app->asetField("edTglBeli");

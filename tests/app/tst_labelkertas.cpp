@@ -93,7 +93,7 @@ void TestLabelKertas::init()
     work = std::make_unique<WorkFolder>();
     dialogs = std::make_unique<DialogRecorder>();
     shown.clear();
-    LabelKertas::setPreviewHook([this](const PreparedReport &r) { shown.append(r); });
+    dialogs->onShow = [this](const QString &, const PreparedReport &r) { shown.append(r); };
     auto raw = openRaw();
     createAsetTable(raw);
     const char *codes[] = {"INV-0001", "inv/2024/7", "a{b}", "100013", "A-5",
@@ -105,7 +105,6 @@ void TestLabelKertas::init()
 
 void TestLabelKertas::cleanup()
 {
-    LabelKertas::setPreviewHook({});
     dialogs.reset();
     work.reset();
 }

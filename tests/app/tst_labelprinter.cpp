@@ -74,6 +74,8 @@ private:
     void printSelected();
 
     std::unique_ptr<WorkFolder> work;
+    // Handed to each test's DialogRecorder as the spooler.
+    std::unique_ptr<CaptureBackend> spooler;
     CaptureBackend *capture = nullptr;
 };
 
@@ -88,7 +90,6 @@ void TestLabelPrinter::init()
 
 void TestLabelPrinter::cleanup()
 {
-    PreviewViewer::setPreviewHook({});
     Printer().setBackend(nullptr);
     Printer().setPrinterName({});
     work.reset();
@@ -96,10 +97,9 @@ void TestLabelPrinter::cleanup()
 
 CaptureBackend *TestLabelPrinter::installSpooler(const QList<PrinterInfo> &printers)
 {
-    auto backend = std::make_unique<CaptureBackend>();
-    backend->printerList = printers;
-    capture = backend.get();
-    Printer().setBackend(std::move(backend));
+    spooler = std::make_unique<CaptureBackend>();
+    spooler->printerList = printers;
+    capture = spooler.get();
     return capture;
 }
 
@@ -128,6 +128,7 @@ void TestLabelPrinter::keptAcrossRestart()
     {
         installSpooler({kKantor, kLabel});
         DialogRecorder boxes;
+        boxes.printer = capture;
         ProgramUnderTest app;
         QVERIFY(!settingsTableExists());
         QStringList listed;
@@ -142,6 +143,7 @@ void TestLabelPrinter::keptAcrossRestart()
 
     installSpooler(afterRestart);
     DialogRecorder boxes;
+    boxes.printer = capture;
     ProgramUnderTest app;
     printSelected();
     QCOMPARE(FormCetBar->labelPrinter(), (LabelPrinterChoice{"Label58", 80}));
@@ -167,6 +169,7 @@ void TestLabelPrinter::cancelKeepsNothing()
 {
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
+    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 80, false);
     app.action("MenuPrinterLabel")->trigger();
@@ -183,13 +186,13 @@ void TestLabelPrinter::reportPrinterLeavesLabelPrinter()
                         work->path(QStringLiteral("rptaset.lrf"))));
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
+    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 58, true);
     app.action("MenuPrinterLabel")->trigger();
 
     int reports = 0;
-    PreviewViewer::setPreviewHook(
-        [&reports](const Report &, const PreparedReport &) { ++reports; });
+    boxes.onShow = [&reports](const QString &, const PreparedReport &) { ++reports; };
     app.action("MenuCetakDaftar")->trigger();
     QCOMPARE(reports, 1);
     // The office printer a report was printed on, as the raw printer once

@@ -186,11 +186,11 @@ private slots:
         fillExample();
         start();
         openRaw().exec("drop table aset");
-        Dialogs::guarded(FormMain, [] { FormMain->Baca_Aset(QString()); });
+        FormMain->findChild<QAction *>("MenuCari")->trigger();
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        QVERIFY2(dialogs->lastText().contains(QStringLiteral("no such table")),
-                 qPrintable(dialogs->lastText()));
+        QCOMPARE(dialogs->lastText(),
+                 QStringLiteral("Data aset tidak dapat dibaca: no such table: aset"));
         QCOMPARE(FormMain->RowCount(), 3);
         QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("2 aset"));
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("2.800.000"));

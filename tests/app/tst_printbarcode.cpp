@@ -1,7 +1,7 @@
-#include "app/dialogs.h"
 #include "app/printbarcode.h"
 #include "capturebackend.h"
 #include "core/escpos.h"
+#include "dialogrecorder.h"
 #include "labelgrid.h"
 #include "rawprint/rawprinter.h"
 
@@ -66,7 +66,9 @@ private:
 
     std::unique_ptr<TFormCetBar> form;
     LabelGrid grid;
+    std::unique_ptr<CaptureBackend> captured;
     CaptureBackend *capture = nullptr;
+    std::unique_ptr<DialogRecorder> seam;
     QList<Dialogs::Request> boxes;
     Dialogs::Reply inputReply;
 };
@@ -78,23 +80,24 @@ void TestPrintBarcode::init()
     grid.assets = threeAssets();
     form->setGrid(&grid);
 
-    auto backend = std::make_unique<CaptureBackend>();
-    capture = backend.get();
-    Printer().setBackend(std::move(backend));
+    captured = std::make_unique<CaptureBackend>();
+    capture = captured.get();
 
     boxes.clear();
     inputReply = Dialogs::Reply{false, {}};
-    Dialogs::setResponder([this](const Dialogs::Request &r) {
+    seam = std::make_unique<DialogRecorder>();
+    seam->printer = capture;
+    seam->reply = [this](const Dialogs::Request &r) {
         boxes << r;
         return r.kind == Dialogs::Kind::Input ? inputReply : Dialogs::Reply{};
-    });
+    };
 }
 
 void TestPrintBarcode::cleanup()
 {
-    Dialogs::setResponder({});
-    Printer().setBackend(nullptr);
+    seam.reset();
     form.reset();
+    captured.reset();
 }
 
 void TestPrintBarcode::layout_data()

@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(dialogs->requests.size(), size_t(1)); // no question on an empty grid
     }
 
+    void deleteOnLockedFileKeepsEverything()
+    {
+        fill(2, 0);
+        ProgramUnderTest app;
+        FormMain->setRow(2);
+        auto other = openRaw();
+        other.exec("begin exclusive");
+        app.action("MenuHapusData")->trigger();
+        other.exec("rollback");
+        QCOMPARE(dialogs->requests.size(), size_t(2)); // the question, then the error
+        QCOMPARE(dialogs->requests[1].kind, Dialogs::Kind::Error);
+        QCOMPARE(dialogs->lastText(),
+                 QStringLiteral("Aset tidak dapat dihapus: database is locked"));
+        QCOMPARE(column(3), (QStringList{"A-1", "A-2"}));
+        QCOMPARE(FormMain->Row(), 2);
+        QVERIFY(ProgramUnderTest::rows()[1].endsWith(QStringLiteral(" 1")));
+    }
+
     void searchBoxKeys()
     {
         fill(2, 1);

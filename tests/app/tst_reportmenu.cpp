@@ -30,8 +30,9 @@ private slots:
         work = std::make_unique<WorkFolder>();
         dialogs = std::make_unique<DialogRecorder>();
         shown.clear();
-        PreviewViewer::setPreviewHook(
-            [this](const Report &, const PreparedReport &prepared) { shown.push_back(prepared); });
+        dialogs->onShow = [this](const QString &, const PreparedReport &prepared) {
+            shown.push_back(prepared);
+        };
         for (const char *name : {"rptaset.lrf", "rptdep.lrf"})
             QVERIFY(QFile::copy(QStringLiteral(KORVAT_TEMPLATE_DIR "/") + QLatin1String(name),
                                 work->path(QLatin1String(name))));
@@ -43,7 +44,6 @@ private slots:
     }
     void cleanup()
     {
-        PreviewViewer::setPreviewHook({});
         dialogs.reset();
         work.reset();
     }

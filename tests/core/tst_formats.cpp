@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(out, date.isValid() ? date : QDate(1, 2, 3));
     }
 
+    void datesAsTheLocaleWritesThem()
+    {
+        // Our own spelling of the short format must match QLocale's for any
+        // date, the odd years at both ends included.
+        const QString format = Formats::shortDateFormat();
+        QList<QDate> dates = {QDate(1, 1, 1),
+                              QDate(9, 3, 5),
+                              QDate(999, 12, 31),
+                              QDate(9999, 12, 31),
+                              QDate(10000, 1, 1),
+                              QDate(-44, 3, 15),
+                              QDate()};
+        for (QDate d(1899, 12, 30); d.year() < 2101; d = d.addDays(37))
+            dates << d;
+        for (const QDate &d : dates)
+            QCOMPARE(Formats::tanggal(d), QLocale::system().toString(d, format));
+    }
+
     void badDateThrows()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, Formats::parseTanggal(QStringLiteral("")));

@@ -1,10 +1,10 @@
 // Labels through a real CUPS scheduler: a raw queue whose socket device is a
 // listener of this test, so the bytes that would reach the printer are seen.
 
-#include "app/dialogs.h"
 #include "app/printbarcode.h"
 #include "core/escpos.h"
 #include "cupsqueue.h"
+#include "dialogrecorder.h"
 #include "labelgrid.h"
 #include "rawprint/rawprinter.h"
 
@@ -38,6 +38,7 @@ private:
     QString queue;
     bool queueMade = false;
     std::unique_ptr<TFormCetBar> form;
+    std::unique_ptr<DialogRecorder> seam;
     LabelGrid grid;
 };
 
@@ -80,7 +81,7 @@ void TestCupsLabels::init()
 
 void TestCupsLabels::cleanup()
 {
-    Dialogs::setResponder({});
+    seam.reset();
     form.reset();
     qputenv("PRINTER", queue.toUtf8());
     qputenv("LPDEST", queue.toUtf8());
@@ -88,15 +89,18 @@ void TestCupsLabels::cleanup()
 
 QStringList TestCupsLabels::printRun()
 {
-    QStringList errors;
-    Dialogs::setResponder([this, &errors](const Dialogs::Request &r) {
-        if (r.kind == Dialogs::Kind::Error)
-            errors << r.text;
+    // Raw jobs go to the system spooler: the seam has no back end of its own.
+    seam = std::make_unique<DialogRecorder>();
+    seam->reply = [this](const Dialogs::Request &) {
         return Dialogs::Reply{true, QString::number(grid.assets.size())};
-    });
+    };
     grid.current = 1;
     if (form->prepareRun())
         form->bbtnCetakUrutClick();
+    QStringList errors;
+    for (const Dialogs::Request &r : seam->requests)
+        if (r.kind == Dialogs::Kind::Error)
+            errors << r.text;
     return errors;
 }
 
@@ -219,10 +223,11 @@ void TestCupsLabels::refused()
     grid.assets = {{"100010", "Kursi Kantor"}, {"100011", "Meja"}};
     const int jobsBefore = int(jobsOf(queue).size());
     QList<Dialogs::Request> boxes;
-    Dialogs::setResponder([this, &boxes](const Dialogs::Request &r) {
+    seam = std::make_unique<DialogRecorder>();
+    seam->reply = [this, &boxes](const Dialogs::Request &r) {
         boxes << r;
         return Dialogs::Reply{true, QString::number(grid.assets.size())};
-    });
+    };
     grid.current = 1;
     QVERIFY(form->prepareRun());
     form->setLabelPrinter({labelPrinter, 58});
@@ -249,11 +254,12 @@ void TestCupsLabels::chosenPrinterOverDefault()
     grid.assets = {{"A-1{", "Meja"}, {"A-2", "Kursi"}};
     form->findChild<QComboBox *>("cbxtipe")->setCurrentIndex(2);
     QStringList errors;
-    Dialogs::setResponder([this, &errors](const Dialogs::Request &r) {
+    seam = std::make_unique<DialogRecorder>();
+    seam->reply = [this, &errors](const Dialogs::Request &r) {
         if (r.kind != Dialogs::Kind::Input)
             errors << r.text;
         return Dialogs::Reply{true, QString::number(grid.assets.size())};
-    });
+    };
     grid.current = 1;
     QVERIFY(form->prepareRun());
     form->setLabelPrinter({queue, 80});

@@ -1,5 +1,5 @@
-#include "app/dialogs.h"
 #include "app/reportcommand.h"
+#include "dialogrecorder.h"
 #include "fakegrid.h"
 #include "recordingdevice.h"
 #include "report/preview/previewviewer.h"
@@ -71,6 +71,7 @@ private:
     ReportTexts m_texts;
     QList<Shown> m_shown;
     QList<Dialogs::Request> m_boxes;
+    std::unique_ptr<DialogRecorder> m_seam;
 };
 
 void TestReportCommand::initTestCase()
@@ -94,19 +95,19 @@ void TestReportCommand::init()
     installTemplates();
     m_shown.clear();
     m_boxes.clear();
-    PreviewViewer::setPreviewHook([this](const Report &report, const PreparedReport &prepared) {
-        m_shown.append({report.fileName(), prepared});
-    });
-    Dialogs::setResponder([this](const Dialogs::Request &r) {
+    m_seam = std::make_unique<DialogRecorder>();
+    m_seam->onShow = [this](const QString &source, const PreparedReport &prepared) {
+        m_shown.append({source, prepared});
+    };
+    m_seam->reply = [this](const Dialogs::Request &r) {
         m_boxes.append(r);
         return Dialogs::Reply{};
-    });
+    };
 }
 
 void TestReportCommand::cleanup()
 {
-    PreviewViewer::setPreviewHook({});
-    Dialogs::setResponder({});
+    m_seam.reset();
 }
 
 void TestReportCommand::installTemplates()

@@ -16,6 +16,8 @@ private slots:
     void fillCutsLongCells_data();
     void fillCutsLongCells();
     void clearKeepsOpenStateAndFields();
+    void fillReportsProgressAndStopsOnCancel_data();
+    void fillReportsProgressAndStopsOnCancel();
     void misuseIsRefused();
 };
 
@@ -154,6 +156,40 @@ void TestReportFeed::clearKeepsOpenStateAndFields()
     fillFeed(feed, grid);
     QCOMPARE(feed.RecordCount(), 3);
     QCOMPARE(earlier.size(), 3 * 13); // untouched by the refill
+}
+
+void TestReportFeed::fillReportsProgressAndStopsOnCancel_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cancelAt"); // the call that answers false; 0: none
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<int>("records");
+    QTest::newRow("runs to the end") << 4500 << 0 << true << 4500;
+    QTest::newRow("cancel before the first row") << 4500 << 1 << false << 0;
+    QTest::newRow("cancel midway keeps whole chunks") << 4500 << 2 << false << 2000;
+}
+
+void TestReportFeed::fillReportsProgressAndStopsOnCancel()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cancelAt);
+    QFETCH(bool, finished);
+    QFETCH(int, records);
+    FakeGrid grid;
+    grid.addRows(rows);
+    ReportFeed feed(reportFeedFields());
+    feed.Open();
+    QList<QPair<int, int>> heard;
+    const bool done = fillFeed(feed, grid, [&](int at, int total) {
+        heard.append({at, total});
+        return int(heard.size()) != cancelAt;
+    });
+    QCOMPARE(done, finished);
+    QCOMPARE(feed.RecordCount(), records);
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(heard.first(), qMakePair(0, rows));
+    for (int i = 1; i < heard.size(); ++i)
+        QVERIFY(heard[i].first > heard[i - 1].first && heard[i].first < rows);
 }
 
 void TestReportFeed::misuseIsRefused()

@@ -1,3 +1,4 @@
+#include "dialogrecorder.h"
 #include "report/preparedreport.h"
 #include "report/preview/progressdisplay.h"
 #include "report/preview/reportpreview.h"
@@ -93,6 +94,8 @@ private slots:
     void toolbarButtonsHaveIconsAndTexts();
     void findReportsProgressAndStopsWhenCancelled();
     void progressOutlivesItsWindow();
+    void failuresAndNoticesGoThroughTheSeam_data();
+    void failuresAndNoticesGoThroughTheSeam();
 };
 
 void TestReportPreview::opensOnFirstPageAndNavigates()
@@ -138,6 +141,69 @@ void TestReportPreview::saveThenLoadShowsTheSavedReport()
     QCOMPARE(second.report().pageCount(), 3);
     QCOMPARE(second.currentPage(), 0);
     QCOMPARE(second.report().page(2).dump(), sample().page(2).dump());
+
+    // Reading hears its progress page by page, and stops when told to.
+    QList<int> heard;
+    const auto whole = PreparedReport::loadFromFile(file, [&](int done, int total) {
+        heard << done;
+        return total == 3;
+    });
+    QVERIFY(whole);
+    QCOMPARE(whole->pageCount(), 3);
+    QCOMPARE(heard, (QList<int>{0, 1, 2}));
+    QVERIFY(!PreparedReport::loadFromFile(file, [](int done, int) { return done < 1; }));
+}
+
+Q_DECLARE_METATYPE(Dialogs::Kind)
+
+void TestReportPreview::failuresAndNoticesGoThroughTheSeam_data()
+{
+    // %1 stands for a fresh folder.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Dialogs::Kind>("asks");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Dialogs::Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("opening a file that is not there")
+        << "Buka..." << Dialogs::Kind::OpenFile << "%1/hilang.krp" << Dialogs::Kind::Error
+        << "Laporan \"%1/hilang.krp\" tidak dapat dibuka: ";
+    QTest::newRow("saving into a missing folder")
+        << "Simpan..." << Dialogs::Kind::SaveFile << "%1/tidak/ada.krp" << Dialogs::Kind::Error
+        << "Laporan tidak dapat disimpan ke \"%1/tidak/ada.krp\": ";
+    QTest::newRow("PDF into a missing folder")
+        << "PDF..." << Dialogs::Kind::SaveFile << "%1/tidak/ada.pdf" << Dialogs::Kind::Error
+        << "Tidak dapat menulis ke \"%1/tidak/ada.pdf\".";
+    QTest::newRow("searching for absent text")
+        << "Cari..." << Dialogs::Kind::Input << "Sofa" << Dialogs::Kind::Information
+        << "Teks \"Sofa\" tidak ditemukan.";
+}
+
+void TestReportPreview::failuresAndNoticesGoThroughTheSeam()
+{
+    QFETCH(QString, button);
+    QFETCH(Dialogs::Kind, asks);
+    QFETCH(QString, answer);
+    QFETCH(Dialogs::Kind, kind);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    DialogRecorder seam;
+    seam.inputText = answer.arg(dir.path());
+    seam.fileAnswers << answer.arg(dir.path());
+    ReportPreview preview(sample());
+    QAction *action = nullptr;
+    for (QAction *a : preview.findChildren<QAction *>())
+        if (a->text() == button)
+            action = a;
+    QVERIFY(action);
+    action->trigger();
+    // What was asked (a file box or an input box), then what was told.
+    std::vector<Dialogs::Request> boxes = seam.files;
+    boxes.insert(boxes.end(), seam.requests.begin(), seam.requests.end());
+    QCOMPARE(boxes.size(), size_t(2));
+    QCOMPARE(boxes[0].kind, asks);
+    QCOMPARE(boxes[1].kind, kind);
+    QVERIFY2(boxes[1].text.startsWith(text.arg(dir.path())), qPrintable(boxes[1].text));
+    QCOMPARE(preview.report().pageCount(), 3); // a failed load keeps the report shown
 }
 
 void TestReportPreview::opensInsideTheScreenAtFullWidth()

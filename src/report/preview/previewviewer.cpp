@@ -2,25 +2,13 @@
 
 #include "progressdisplay.h"
 #include "reportpreview.h"
-
-namespace {
-PreviewViewer::PreviewHook &previewHook()
-{
-    static PreviewViewer::PreviewHook hook;
-    return hook;
-}
-} // namespace
-
-void PreviewViewer::setPreviewHook(PreviewHook hook)
-{
-    previewHook() = std::move(hook);
-}
+#include "ui/seam.h"
 
 void PreviewViewer::showReport(const Report &report)
 {
-    if (previewHook()) {
+    if (Dialogs::Seam *seam = Dialogs::seam()) {
         const PreparedReport prepared = report.PrepareReport();
-        previewHook()(report, prepared);
+        seam->showReport(report.fileName(), prepared);
         return;
     }
     PreparedReport prepared;
@@ -29,5 +17,16 @@ void PreviewViewer::showReport(const Report &report)
         prepared = report.PrepareReport(progress.callback());
     }
     ReportPreview preview(prepared, m_parent);
+    preview.exec();
+}
+
+void PreviewViewer::showPages(const PreparedReport &pages, const QString &title)
+{
+    if (Dialogs::Seam *seam = Dialogs::seam()) {
+        seam->showReport(title, pages);
+        return;
+    }
+    ReportPreview preview(pages, m_parent);
+    preview.setWindowTitle(title);
     preview.exec();
 }

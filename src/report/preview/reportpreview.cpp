@@ -2,13 +2,11 @@
 
 #include "progressdisplay.h"
 #include "report/reportoutput.h"
+#include "ui/dialogs.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -197,8 +195,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
         if (m_findText.isEmpty())
             onFind();
         else if (!findWithProgress(m_findText, &cancelled) && !cancelled)
-            QMessageBox::information(this, QStringLiteral("Cari"),
-                                     QStringLiteral("Teks tidak ditemukan."));
+            Dialogs::Informasi(this, QStringLiteral("Cari"),
+                               QStringLiteral("Teks tidak ditemukan."));
     });
     addAction(again);
     button(QStringLiteral("pbHelp"), look->standardIcon(QStyle::SP_DialogHelpButton),
@@ -445,9 +443,17 @@ QRectF ReportPreview::highlight() const
     return m_pageData.items[m_findItem].rect;
 }
 
-void ReportPreview::loadReport(const QString &fileName)
+bool ReportPreview::loadReport(const QString &fileName)
 {
-    setReport(PreparedReport::loadFromFile(fileName));
+    std::optional<PreparedReport> loaded;
+    {
+        ProgressDisplay progress(this, QStringLiteral("Membuka laporan..."));
+        loaded = PreparedReport::loadFromFile(fileName, progress.callback());
+    }
+    if (!loaded)
+        return false;
+    setReport(*loaded);
+    return true;
 }
 
 bool ReportPreview::saveReport(const QString &fileName)
@@ -462,43 +468,41 @@ bool ReportPreview::exportPdf(const QString &fileName)
     return ReportOutput::exportPdf(m_report, fileName, progress.callback());
 }
 
-template <typename F> void ReportPreview::runSafely(F &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Kesalahan"), QString::fromUtf8(e.what()));
-    }
-}
-
 void ReportPreview::onLoad()
 {
-    const QString name =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Buka Laporan"), QString(), ReportFilter);
+    const QString name = Dialogs::OpenFileName(this, QStringLiteral("Buka Laporan"), ReportFilter);
     if (!name.isEmpty())
-        runSafely([&] { loadReport(name); });
+        Dialogs::guarded(this, [&] { loadReport(name); });
 }
+
+namespace {
+// The file to save into, with its extension added when the user left it off;
+// empty when cancelled.
+QString fileToSave(QWidget *parent, const QString &caption, const QString &suggested,
+                   const QString &filter)
+{
+    QString name = Dialogs::SaveFileName(parent, caption, suggested, filter);
+    const QString extension = suggested.mid(suggested.lastIndexOf(u'.'));
+    if (!name.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
+        name += extension;
+    return name;
+}
+} // namespace
 
 void ReportPreview::onSave()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Laporan"),
-                                                QStringLiteral("laporan.krp"), ReportFilter);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QLatin1String(".krp"), Qt::CaseInsensitive))
-        name += QLatin1String(".krp");
-    runSafely([&] { saveReport(name); });
+    const QString name = fileToSave(this, QStringLiteral("Simpan Laporan"),
+                                    QStringLiteral("laporan.krp"), ReportFilter);
+    if (!name.isEmpty())
+        Dialogs::guarded(this, [&] { saveReport(name); });
 }
 
 void ReportPreview::onPdf()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor PDF"),
-                                                QStringLiteral("laporan.pdf"), PdfFilter);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        name += QLatin1String(".pdf");
-    runSafely([&] { exportPdf(name); });
+    const QString name =
+        fileToSave(this, QStringLiteral("Ekspor PDF"), QStringLiteral("laporan.pdf"), PdfFilter);
+    if (!name.isEmpty())
+        Dialogs::guarded(this, [&] { exportPdf(name); });
 }
 
 namespace {
@@ -541,7 +545,7 @@ void ReportPreview::onPrint()
     lastPrinter() = printer.printerName();
     if (printerChosenHook())
         printerChosenHook()(lastPrinter());
-    runSafely([&] {
+    Dialogs::guarded(this, [&] {
         ProgressDisplay progress(this, QStringLiteral("Mencetak..."));
         printPages(m_report, printer, progress.callback());
     });
@@ -549,21 +553,20 @@ void ReportPreview::onPrint()
 
 void ReportPreview::onFind()
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("Cari"), QStringLiteral("Teks yang dicari:"),
-                              QLineEdit::Normal, m_findText, &ok);
-    if (!ok || text.isEmpty())
+    QString text = m_findText;
+    if (!Dialogs::InputQuery(this, QStringLiteral("Cari"), QStringLiteral("Teks yang dicari:"),
+                             &text) ||
+        text.isEmpty())
         return;
     bool cancelled = false;
     if (!findWithProgress(text, &cancelled) && !cancelled)
-        QMessageBox::information(this, QStringLiteral("Cari"),
-                                 QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(text));
+        Dialogs::Informasi(this, QStringLiteral("Cari"),
+                           QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(text));
 }
 
 void ReportPreview::onHelp()
 {
-    QMessageBox::information(
+    Dialogs::Informasi(
         this, QStringLiteral("Bantuan"),
         QStringLiteral("Perbesaran: pilih skala tampilan di kotak kiri.\n"
                        "Buka / Simpan: membuka atau menyimpan laporan jadi (*.krp).\n"

@@ -54,7 +54,8 @@ public:
     QRectF highlight() const;
 
     // File work behind the buttons; these throw std::runtime_error on failure.
-    void loadReport(const QString &fileName);
+    // False when the user cancelled; the report shown stays.
+    bool loadReport(const QString &fileName);
     bool saveReport(const QString &fileName);
     bool exportPdf(const QString &fileName);
 
@@ -82,7 +83,6 @@ private:
     void updateNavigation();
     double effectiveZoom() const;
     double pixelsPerMm() const;
-    template <typename F> void runSafely(F &&work);
 
     PreparedReport m_report;
     PreparedPage m_pageData;

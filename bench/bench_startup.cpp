@@ -1,0 +1,121 @@
+// Start-up until the main window has painted its grid with the list loaded,
+// on a generated register, run by hand:
+//   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_startup [rows] [runs]
+// The windows are made as the program's main() makes them. The first run
+// pays for fonts and styles as a real start does; the best of the others
+// shows the program's own share.
+#include "app/aset.h"
+#include "app/main.h"
+#include "app/printbarcode.h"
+#include "core/datamodule.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void fill(int rows)
+{
+    SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
+            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
+            "status VARCHAR)");
+    SQLite::Transaction trx(db);
+    SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
+    const char *users[] = {"Bagian Umum", "Keuangan", "Gudang Pusat", "Direksi", "Teknik"};
+    const char *items[] = {"Kursi Kantor", "Meja Rapat", "Laptop", "Printer Laser", "Lemari Arsip"};
+    for (int i = 1; i <= rows; ++i) {
+        st.bind(1, i);
+        st.bind(2, users[i % 5]);
+        st.bind(3, "INV-" + std::to_string(100000 + i));
+        st.bind(4, 2458484.5 + i % 2000);
+        st.bind(5, std::string(items[i % 5]) + " " + std::to_string(i % 97));
+        st.bind(6, 150000.0 * (1 + i % 40));
+        st.bind(7, "SN" + std::to_string(1000000 + i));
+        st.bind(8, i % 3 ? "Ruang " + std::to_string(i % 50) : std::string());
+        st.bind(9, i % 10 ? "1" : "0");
+        st.exec();
+        st.reset();
+    }
+    trx.commit();
+}
+
+// Notes when the grid's viewport paints with rows in it.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QTableView *grid) : m_grid(grid) { grid->viewport()->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_grid->model()->rowCount() > 0)
+            painted = true;
+        return false;
+    }
+
+private:
+    QTableView *m_grid;
+};
+
+// Milliseconds from making the windows until the loaded grid has painted.
+double startOnce()
+{
+    QElapsedTimer t;
+    t.start();
+    FormMain = new TFormMain;
+    dmAset = new TdmAset;
+    FormAset = new TFormAset(FormMain);
+    FormCetBar = new TFormCetBar(FormMain);
+    FormCetBar->setGrid(FormMain);
+    auto *grid = FormMain->findChild<QTableView *>(QStringLiteral("sgridData"));
+    PaintWatch watch(grid);
+    FormMain->show();
+    while (!watch.painted)
+        QApplication::processEvents(QEventLoop::AllEvents);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (FormMain->RowCount() <= 1)
+        std::fprintf(stderr, "the list did not load\n");
+    delete FormMain;
+    FormMain = nullptr;
+    FormAset = nullptr;
+    FormCetBar = nullptr;
+    delete dmAset;
+    dmAset = nullptr;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    fill(rows);
+
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(startOnce());
+    std::printf("%8s %14s %14s\n", "rows", "first run ms", "best other ms");
+    const double rest =
+        times.size() > 1 ? *std::min_element(times.begin() + 1, times.end()) : times[0];
+    std::printf("%8d %14.1f %14.1f\n", rows, times[0], rest);
+    return 0;
+}

@@ -1,0 +1,237 @@
+#include "dialogs.h"
+
+#include "rawprint/rawprinter.h"
+#include "rawprint/spoolerbackend.h"
+#include "seam.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <SQLiteCpp/Exception.h>
+
+namespace Dialogs {
+
+bool Seam::chooseDate(QDate *)
+{
+    return false;
+}
+
+void Seam::showReport(const QString &, const PreparedReport &) {}
+
+RawPrintBackend *Seam::printBackend()
+{
+    return nullptr;
+}
+
+namespace {
+Seam *&installed()
+{
+    static Seam *s = nullptr;
+    return s;
+}
+
+// The shared raw printer's back end while a seam is installed: asks the seam
+// at every run and job, so a seam may change where jobs go between them.
+class SeamPrintBackend : public RawPrintBackend
+{
+public:
+    explicit SeamPrintBackend(Seam *seam) : m_seam(seam) {}
+    void startJob(const QString &printer, const QString &title) override
+    {
+        m_job = &target();
+        m_job->startJob(printer, title);
+    }
+    void write(const QByteArray &data) override { m_job->write(data); }
+    void finishJob() override { m_job->finishJob(); }
+    QList<PrinterInfo> printers() override { return target().printers(); }
+    std::optional<PrinterInfo> beginRun(const QString &printer) override
+    {
+        m_run = &target();
+        return m_run->beginRun(printer);
+    }
+    void endRun() override
+    {
+        if (m_run)
+            m_run->endRun();
+        m_run = nullptr;
+    }
+
+private:
+    RawPrintBackend &target()
+    {
+        if (RawPrintBackend *backend = m_seam->printBackend())
+            return *backend;
+        if (!m_spooler)
+            m_spooler = std::make_unique<SpoolerBackend>();
+        return *m_spooler;
+    }
+
+    Seam *m_seam;
+    RawPrintBackend *m_job = nullptr;
+    RawPrintBackend *m_run = nullptr;
+    std::unique_ptr<SpoolerBackend> m_spooler;
+};
+
+bool answered(const Request &request, Reply *reply)
+{
+    if (!installed())
+        return false;
+    *reply = installed()->message(request);
+    return true;
+}
+} // namespace
+
+void setSeam(Seam *s)
+{
+    installed() = s;
+    Printer().setBackend(s ? std::make_unique<SeamPrintBackend>(s) : nullptr);
+}
+
+Seam *seam()
+{
+    return installed();
+}
+
+void Peringatan(QWidget *parent, const QString &text)
+{
+    Reply reply;
+    if (answered({Kind::Warning, QStringLiteral("Peringatan"), text, {}}, &reply))
+        return;
+    QMessageBox::warning(parent, QStringLiteral("Peringatan"), text, QMessageBox::Ok);
+}
+
+bool Konfirmasi(QWidget *parent, const QString &text)
+{
+    Reply reply;
+    if (answered({Kind::Question, QStringLiteral("Konfirmasi"), text, {}}, &reply))
+        return reply.yes;
+    return QMessageBox::question(parent, QStringLiteral("Konfirmasi"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void Informasi(QWidget *parent, const QString &caption, const QString &text)
+{
+    Reply reply;
+    if (answered({Kind::Information, caption, text, {}}, &reply))
+        return;
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+}
+
+void Galat(QWidget *parent, const QString &text)
+{
+    Reply reply;
+    if (answered({Kind::Error, QStringLiteral("Kesalahan"), text, {}}, &reply))
+        return;
+    QMessageBox::critical(parent, QStringLiteral("Kesalahan"), text, QMessageBox::Ok);
+}
+
+QString InputBox(QWidget *parent, const QString &caption, const QString &prompt,
+                 const QString &defaultText)
+{
+    QString text = defaultText;
+    return InputQuery(parent, caption, prompt, &text) ? text : defaultText;
+}
+
+bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString *value)
+{
+    Reply reply;
+    if (answered({Kind::Input, caption, prompt, *value}, &reply)) {
+        if (reply.yes)
+            *value = reply.text;
+        return reply.yes;
+    }
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = text;
+    return ok;
+}
+
+namespace {
+// "Berkas CSV (*.csv)" -> "csv"
+QString suffixOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const auto match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Qt's own file dialog, not the platform's, so that it speaks Indonesian.
+QString askFile(QWidget *parent, const Request &request)
+{
+    Reply reply;
+    if (answered(request, &reply))
+        return reply.yes ? reply.text : QString();
+    QFileDialog dialog(parent, request.caption, QDir::currentPath(), request.text);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+    if (request.kind == Kind::SaveFile) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
+        dialog.selectFile(request.defaultText);
+        dialog.setDefaultSuffix(suffixOf(request.text));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+QString OpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return askFile(parent, {Kind::OpenFile, caption, filter, {}});
+}
+
+QString SaveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                     const QString &filter)
+{
+    return askFile(parent, {Kind::SaveFile, caption, filter, suggested});
+}
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+bool guarded(QWidget *parent, const std::function<void()> &body) noexcept
+{
+    return guarded(parent, QString(), body);
+}
+
+bool guarded(QWidget *parent, const QString &context, const std::function<void()> &body) noexcept
+{
+    // Reporting may itself fail (no memory for the box): then there is
+    // nothing left to tell, but the event loop must still not see it.
+    try {
+        try {
+            body();
+            return true;
+        } catch (const SQLite::Exception &e) {
+            Galat(parent,
+                  context.isEmpty() ? errorText(e) : context + QStringLiteral(": ") + errorText(e));
+        } catch (const std::exception &e) {
+            Galat(parent, errorText(e));
+        } catch (...) {
+            Galat(parent, QStringLiteral("Terjadi kesalahan yang tidak dikenal."));
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace Dialogs

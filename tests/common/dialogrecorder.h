@@ -1,0 +1,73 @@
+#pragma once
+
+// The one seam of the windows for a test: records every message box instead
+// of showing it, answers the calendar, keeps the reports that would have been
+// previewed, and takes raw print jobs when given a back end.
+
+#include "report/preparedreport.h"
+#include "ui/seam.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Installed while it lives. Questions are answered with `yes`, input boxes
+// with `inputText` (or cancelled when `yes` is false), unless `reply` is set.
+class DialogRecorder : public Dialogs::Seam
+{
+public:
+    explicit DialogRecorder(bool answer = true) : yes(answer) { Dialogs::setSeam(this); }
+    ~DialogRecorder() override { Dialogs::setSeam(nullptr); }
+    DialogRecorder(const DialogRecorder &) = delete;
+    DialogRecorder &operator=(const DialogRecorder &) = delete;
+
+    Dialogs::Reply message(const Dialogs::Request &r) override
+    {
+        if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile) {
+            files.push_back(r);
+            Dialogs::Reply answer;
+            answer.yes = !fileAnswers.isEmpty();
+            answer.text = answer.yes ? fileAnswers.takeFirst() : QString();
+            return answer;
+        }
+        requests.push_back(r);
+        if (reply)
+            return reply(r);
+        Dialogs::Reply answer;
+        answer.yes = yes;
+        answer.text = inputText;
+        return answer;
+    }
+    bool chooseDate(QDate *date) override { return calendar ? calendar(date) : false; }
+    void showReport(const QString &source, const PreparedReport &prepared) override
+    {
+        shown.push_back(prepared);
+        if (onShow)
+            onShow(source, prepared);
+    }
+    RawPrintBackend *printBackend() override { return printer; }
+
+    QString lastText() const { return requests.empty() ? QString() : requests.back().text; }
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const auto &r : requests)
+            all << r.text;
+        return all;
+    }
+
+    std::vector<Dialogs::Request> requests;
+    // File boxes are kept apart and answered from fileAnswers in turn;
+    // cancelled once it runs out.
+    std::vector<Dialogs::Request> files;
+    QStringList fileAnswers;
+    bool yes;
+    QString inputText;
+    std::function<Dialogs::Reply(const Dialogs::Request &)> reply;
+    std::function<bool(QDate *)> calendar; // unset: the calendar is cancelled
+    std::vector<PreparedReport> shown;
+    std::function<void(const QString &source, const PreparedReport &)> onShow;
+    RawPrintBackend *printer = nullptr; // null: the system spooler
+};
