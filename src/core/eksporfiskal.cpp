@@ -4,8 +4,6 @@
 
 #include <xlsxwriter.h>
 
-#include <QStringList>
-
 namespace Fiskal {
 
 namespace {
@@ -31,14 +29,6 @@ bool tebal(BarisDaftar::Jenis jenis)
 QString judulDaftar(int tahun)
 {
     return QStringLiteral("DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN %1").arg(tahun);
-}
-
-QStringList judulKolomDaftar()
-{
-    QStringList out;
-    for (const char *j : kJudul)
-        out << QString::fromUtf8(j);
-    return out;
 }
 
 void eksporCsv(const DaftarFiskal &daftar, const QString &path)
@@ -108,10 +98,7 @@ void eksporXlsx(const DaftarFiskal &daftar, const QString &path)
 
 void eksporKeBerkas(const DaftarFiskal &daftar, const QString &path)
 {
-    if (LembarKerja::jenisBerkas(path) == LembarKerja::Jenis::Csv)
-        eksporCsv(daftar, path);
-    else
-        eksporXlsx(daftar, path);
+    LembarKerja::menurutJenis(daftar, path, eksporCsv, eksporXlsx);
 }
 
 } // namespace Fiskal

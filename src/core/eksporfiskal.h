@@ -15,9 +15,6 @@ namespace Fiskal {
 // "DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN <tahun>", printed and exported.
 QString judulDaftar(int tahun);
 
-// The printed list's column headings.
-QStringList judulKolomDaftar();
-
 void eksporCsv(const DaftarFiskal &daftar, const QString &path);
 // Headings, subtotals and totals in bold; header rows frozen.
 void eksporXlsx(const DaftarFiskal &daftar, const QString &path);

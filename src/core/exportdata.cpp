@@ -73,10 +73,7 @@ void xlsx(const AsetGridModel &grid, const QString &path)
 
 void toFile(const AsetGridModel &grid, const QString &path)
 {
-    if (LembarKerja::jenisBerkas(path) == LembarKerja::Jenis::Csv)
-        csv(grid, path);
-    else
-        xlsx(grid, path);
+    LembarKerja::menurutJenis(grid, path, csv, xlsx);
 }
 
 } // namespace Ekspor

@@ -23,6 +23,14 @@ enum class Jenis { Csv, Xlsx };
 // By the file's extension: .csv or .xlsx (case ignored); any other throws.
 Jenis jenisBerkas(const QString &path);
 
+// Calls csv(data, path) or xlsx(data, path) by the file's extension.
+template <typename Data>
+void menurutJenis(const Data &data, const QString &path, void (*csv)(const Data &, const QString &),
+                  void (*xlsx)(const Data &, const QString &))
+{
+    (jenisBerkas(path) == Jenis::Csv ? csv : xlsx)(data, path);
+}
+
 // "Berkas "<path>" tidak dapat ditulis[: why]"
 [[noreturn]] void gagal(const QString &path, const QString &why = {});
 

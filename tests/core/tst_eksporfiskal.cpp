@@ -15,39 +15,17 @@ class TestEksporFiskal : public QObject
 {
     Q_OBJECT
 
-    static AsetFiskal aset(const char *noaset, const char *nama, qint64 harga, const QDate &tgl,
-                           std::optional<Pengaturan> p)
-    {
-        static qint64 noidx = 0;
-        AsetFiskal a;
-        a.noidx = ++noidx;
-        a.noaset = QString::fromUtf8(noaset);
-        a.namaaset = QString::fromUtf8(nama);
-        a.tglbeli = tgl;
-        a.harga = harga;
-        a.pengaturan = p;
-        return a;
-    }
-    static Pengaturan atur(Kelompok k, Metode m, int bulan, int tahun)
-    {
-        Pengaturan p;
-        p.kelompok = k;
-        p.metode = m;
-        p.bulanMulai = bulan;
-        p.tahunMulai = tahun;
-        return p;
-    }
-
     // Two groups and one asset without settings, for tax year 2021.
     static DaftarFiskal daftar2021()
     {
-        return susunDaftar({aset("A-001", "Laptop \"Pro\"; 14", 100000000, {2019, 7, 15},
-                                 atur(Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019)),
-                            aset("B-01", "Gedung\r\nkantor", 2000000000, {2021, 3, 2},
-                                 atur(Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021)),
-                            aset("C-01", "Truk", 300000000, {2020, 5, 1}, std::nullopt),
-                            aset("A-002", "Meja", 80000000, {2020, 1, 10},
-                                 atur(Kelompok::Kelompok1, Metode::GarisLurus, 1, 2020))},
+        const auto tgl = [](int y, int m, int d) { return QDate(y, m, d); };
+        return susunDaftar({{1, "A-001", "Laptop \"Pro\"; 14", tgl(2019, 7, 15), 100000000,
+                             Pengaturan{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019}},
+                            {2, "B-01", "Gedung\r\nkantor", tgl(2021, 3, 2), 2000000000,
+                             Pengaturan{Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021}},
+                            {3, "C-01", "Truk", tgl(2020, 5, 1), 300000000, std::nullopt},
+                            {4, "A-002", "Meja", tgl(2020, 1, 10), 80000000,
+                             Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 1, 2020}}},
                            2021);
     }
 
@@ -165,9 +143,8 @@ for r in ws.iter_rows(min_row=3):
     void unknownTypeOrMissingFolderWritesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("unknown extension") << QStringLiteral("fiskal.txt");
-        QTest::newRow("csv in a missing folder") << QStringLiteral("tidak-ada/fiskal.csv");
-        QTest::newRow("xlsx in a missing folder") << QStringLiteral("tidak-ada/fiskal.xlsx");
+        for (const char *name : {"fiskal.txt", "tidak-ada/fiskal.csv", "tidak-ada/fiskal.xlsx"})
+            QTest::newRow(name) << QString::fromUtf8(name);
     }
     void unknownTypeOrMissingFolderWritesNothing()
     {
