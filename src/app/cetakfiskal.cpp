@@ -1,5 +1,6 @@
 #include "cetakfiskal.h"
 
+#include "core/eksporfiskal.h"
 #include "core/fiskalstore.h"
 #include "report/preview/previewviewer.h"
 #include "ui/dialogs.h"
@@ -27,7 +28,7 @@ QString fiskalTemplateFile()
 
 QString fiskalReportTitle(int tahun)
 {
-    return QStringLiteral("DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN %1").arg(tahun);
+    return Fiskal::judulDaftar(tahun);
 }
 
 namespace {
@@ -122,33 +123,62 @@ void LaporanFiskal::siapkan(const Fiskal::DaftarFiskal &daftar, const OrgDetails
     setMemo(report, QStringLiteral("memo1"), fiskalReportTitle(daftar.tahun));
 }
 
-void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today)
+std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDate &today)
 {
     QString teks = QString::number(today.year() - 1);
     if (!Dialogs::InputQuery(parent, QStringLiteral("Tahun Pajak"), QStringLiteral("Tahun pajak :"),
                              &teks))
-        return;
+        return std::nullopt;
     bool ok = false;
     const int tahun = teks.trimmed().toInt(&ok);
     if (!ok || tahun < 1900 || tahun > 9999) {
         Dialogs::Peringatan(parent, QStringLiteral("Tahun pajak \"%1\" tidak sah").arg(teks));
-        return;
+        return std::nullopt;
     }
-    const Fiskal::DaftarFiskal daftar =
-        Fiskal::susunDaftar(FiskalStore(*dmAset).BacaAsetAktif(), tahun);
+    Fiskal::DaftarFiskal daftar = Fiskal::susunDaftar(FiskalStore(*dmAset).BacaAsetAktif(), tahun);
     if (daftar.kelompok.empty() && daftar.tanpaData.empty()) {
         Dialogs::Peringatan(parent,
                             QStringLiteral("Tidak ada aset untuk tahun pajak %1").arg(tahun));
-        return;
+        return std::nullopt;
     }
-    LaporanFiskal laporan;
-    laporan.siapkan(daftar, org);
+    return daftar;
+}
+
+namespace {
+void BeritahuTanpaData(QWidget *parent, const Fiskal::DaftarFiskal &daftar)
+{
     if (!daftar.tanpaData.empty())
         Dialogs::Informasi(parent, QStringLiteral("Informasi"),
                            QStringLiteral("%1 aset belum memiliki data fiskal. Aset tersebut "
                                           "dicantumkan di akhir daftar di bawah \"%2\".")
                                .arg(daftar.tanpaData.size())
                                .arg(Fiskal::judulTanpaData()));
+}
+} // namespace
+
+void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today)
+{
+    const std::optional<Fiskal::DaftarFiskal> daftar = TanyaDaftarFiskal(parent, today);
+    if (!daftar)
+        return;
+    LaporanFiskal laporan;
+    laporan.siapkan(*daftar, org);
+    BeritahuTanpaData(parent, *daftar);
     PreviewViewer viewer(parent);
     laporan.report.ShowReport(viewer);
+}
+
+void EksporFiskal(QWidget *parent, const QDate &today)
+{
+    const std::optional<Fiskal::DaftarFiskal> daftar = TanyaDaftarFiskal(parent, today);
+    if (!daftar)
+        return;
+    const QString path =
+        Dialogs::SaveFileName(parent, QStringLiteral("Ekspor Penyusutan Fiskal"),
+                              QStringLiteral("penyusutan-fiskal-%1.xlsx").arg(daftar->tahun),
+                              QStringLiteral("Buku kerja Excel (*.xlsx);;Berkas CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    Fiskal::eksporKeBerkas(*daftar, path);
+    BeritahuTanpaData(parent, *daftar);
 }

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 #include <vector>
 
 class QWidget;
@@ -53,3 +55,13 @@ public:
 // cancelled or unreadable year, or a year without assets, shows no preview.
 // Throws on a database or template error, before any preview.
 void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today);
+
+// Asks the tax year as CetakFiskal does and builds the list; no list when
+// the question is cancelled, the year unreadable or without assets (each
+// said to the user). Throws on a database error.
+std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDate &today);
+
+// "Ekspor Penyusutan Fiskal...": the same list, after the same question, to
+// a .xlsx or .csv file the user chooses. Throws when the file
+// cannot be written.
+void EksporFiskal(QWidget *parent, const QDate &today);

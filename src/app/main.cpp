@@ -136,6 +136,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
     connect(ui->MenuDataFiskal, &QAction::triggered, this, &TFormMain::MenuDataFiskalClick);
     connect(ui->MenuCetakFiskal, &QAction::triggered, this, &TFormMain::MenuCetakFiskalClick);
+    connect(ui->MenuEksporFiskal, &QAction::triggered, this, &TFormMain::MenuEksporFiskalClick);
 
     // Keyboard: the shortcuts show in the menus. Del deletes only while the
     // grid has the focus, so it still edits the search text.
@@ -600,6 +601,11 @@ void TFormMain::MenuDataFiskalClick()
 void TFormMain::MenuCetakFiskalClick()
 {
     Dialogs::guarded(this, [&] { CetakFiskal(this, m_org, QDate::currentDate()); });
+}
+
+void TFormMain::MenuEksporFiskalClick()
+{
+    Dialogs::guarded(this, [&] { EksporFiskal(this, QDate::currentDate()); });
 }
 
 // Label printer and labels on A4 sheets.

@@ -89,6 +89,7 @@ public slots:
     // Fiscal depreciation.
     void MenuDataFiskalClick();
     void MenuCetakFiskalClick();
+    void MenuEksporFiskalClick();
 
     // Label printer and labels on A4 sheets.
     void MenuPrinterLabelClick();

@@ -3,7 +3,6 @@
 #include "app/cetakfiskal.h"
 #include "core/fiskalstore.h"
 #include "core/formats.h"
-#include "report/preview/previewviewer.h"
 #include "report/report.h"
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -277,26 +277,104 @@ private slots:
 
     void yearlyListAnswers_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("cancelled") << false << "2022" << QStringList{};
-        QTest::newRow("not a year")
-            << true << "dua ribu" << QStringList{"Tahun pajak \"dua ribu\" tidak sah"};
-        QTest::newRow("before every asset")
-            << true << "2018" << QStringList{"Tidak ada aset untuk tahun pajak 2018"};
+        for (const char *command : {"MenuCetakFiskal", "MenuEksporFiskal"}) {
+            QTest::addRow("%s: cancelled", command) << command << false << "2022" << QStringList{};
+            QTest::addRow("%s: not a year", command)
+                << command << true << "dua ribu"
+                << QStringList{"Tahun pajak \"dua ribu\" tidak sah"};
+            QTest::addRow("%s: before every asset", command)
+                << command << true << "2018"
+                << QStringList{"Tidak ada aset untuk tahun pajak 2018"};
+        }
     }
     void yearlyListAnswers()
     {
+        QFETCH(QString, command);
         QFETCH(bool, ok);
         QFETCH(QString, answer);
         QFETCH(QStringList, messages);
         ProgramUnderTest app;
+        dialogs->fileAnswers << work->path(QStringLiteral("fiskal.csv"));
         dialogs->yes = ok;
         dialogs->inputText = answer;
-        app.action("MenuCetakFiskal")->trigger();
+        app.action(command.toUtf8().constData())->trigger();
+        QCOMPARE(dialogs->requests.at(0).caption, QStringLiteral("Tahun Pajak"));
         QCOMPARE(dialogs->texts().mid(1), messages);
         QVERIFY(shown.empty());
+        QVERIFY(dialogs->files.empty());
+        QVERIFY(!QFile::exists(work->path(QStringLiteral("fiskal.csv"))));
+    }
+
+    void exportFollowsPrintInTheCetakMenu()
+    {
+        ProgramUnderTest app;
+        QAction *print = app.action("MenuCetakFiskal");
+        QAction *ekspor = app.action("MenuEksporFiskal");
+        QVERIFY(print && ekspor);
+        QCOMPARE(ekspor->text(), QStringLiteral("Ekspor Penyusutan Fiskal..."));
+        const QList<QObject *> menus = print->associatedObjects();
+        auto *menu = menus.isEmpty() ? nullptr : qobject_cast<QMenu *>(menus.constFirst());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.value(actions.indexOf(print) + 1), ekspor);
+    }
+
+    // The list of the asked year goes to the chosen file, by its extension.
+    void exportWritesTheChosenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("csv") << "fiskal.csv"
+                             << QByteArray("\xEF\xBB\xBF"
+                                           "DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN 2022\r\n"
+                                           "No.;Nama Barang;No. Aset;Bln/Thn Perolehan;");
+        QTest::newRow("xlsx") << "fiskal.xlsx" << QByteArray("PK\x03\x04");
+        QTest::newRow("chooser cancelled") << "" << QByteArray();
+    }
+    void exportWritesTheChosenFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, {Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019});
+        }
+        ProgramUnderTest app;
+        const QString path = name.isEmpty() ? QString() : work->path(name);
+        if (!path.isEmpty())
+            dialogs->fileAnswers << path;
+        dialogs->inputText = QStringLiteral("2022");
+        app.action("MenuEksporFiskal")->trigger();
+
+        const std::vector<Dialogs::Request> &asked = dialogs->files;
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0].kind, Dialogs::Kind::SaveFile);
+        QCOMPARE(asked[0].caption, QStringLiteral("Ekspor Penyusutan Fiskal"));
+        QCOMPARE(asked[0].defaultText, QStringLiteral("penyusutan-fiskal-2022.xlsx"));
+        QVERIFY(shown.empty());
+        if (name.isEmpty()) {
+            QCOMPARE(dialogs->requests.size(), size_t(1));
+            return;
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.startsWith(start), bytes.left(200).constData());
+        if (name.endsWith(QLatin1String(".csv"))) {
+            QVERIFY(bytes.contains("\r\n1;Laptop;LAP-1;07/2019;100000000;Saldo Menurun;18750000;"
+                                   "9375000;9375000\r\n"));
+            QVERIFY(bytes.endsWith("\r\n1;Truk;TRK-2;01/2020;80000000;;;;\r\n"
+                                   "2;Gedung;GD-4;03/2021;2000000000;;;;\r\n"));
+        }
+        // The assets without settings are said after the file is written.
+        QCOMPARE(dialogs->requests.size(), size_t(2));
+        QCOMPARE(dialogs->requests[1].kind, Dialogs::Kind::Information);
     }
 
     // The feed writes amounts itself; they must read as the register's own.

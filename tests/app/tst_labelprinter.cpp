@@ -2,7 +2,6 @@
 #include "capturebackend.h"
 #include "fixture.h"
 #include "rawprint/rawprinter.h"
-#include "report/preview/previewviewer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "fixture.h"
 
-#include "report/preview/previewviewer.h"
 #include "report/report.h"
 
 #include <QAbstractButton>

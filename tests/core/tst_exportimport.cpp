@@ -3,11 +3,10 @@
 #include "core/datamodule.h"
 #include "core/exportdata.h"
 #include "core/importdata.h"
+#include "pythonscript.h"
 #include "sampleassets.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 // Export of the grid's rows and their import back.
@@ -124,13 +123,6 @@ private slots:
     // Runs under the Indonesian locale, whose decimal comma must not reach the file.
     void xlsxCellsAreTyped()
     {
-        // The distribution's interpreter first: that is where python3-openpyxl goes.
-        QString python =
-            QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-        if (python.isEmpty())
-            python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            QSKIP("python3 is not installed");
         WorkFolder work;
         writeSampleRegister();
         TdmAset dm;
@@ -149,15 +141,8 @@ for r in ws.iter_rows(min_row=2):
           type(r[4].value).__name__, r[4].value, r[4].number_format,
           repr(r[6].value), r[7].value, [round(x.value) for x in r[8:13]])
 )";
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), work.path("aset.XLSX")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        if (err.contains(QLatin1String("No module named 'openpyxl'")))
-            QSKIP("python3-openpyxl is not installed");
-        QVERIFY2(p.exitCode() == 0, qPrintable(err));
-        const QStringList lines =
-            QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        RUN_PYTHON_SCRIPT(p, script, {work.path("aset.XLSX")});
+        const QStringList lines = p.out.split(u'\n', Qt::SkipEmptyParts);
         const QStringList expected = {
             "A2 True Status Depresisi V",
             "A-001 datetime 2019-01-01 int 12500000 #,##0 'kantor; lantai 2' Aktif "

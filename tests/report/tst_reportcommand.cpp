@@ -2,7 +2,6 @@
 #include "dialogrecorder.h"
 #include "fakegrid.h"
 #include "recordingdevice.h"
-#include "report/preview/previewviewer.h"
 #include "report/report.h"
 #include "report/reportdatasource.h"
 #include "report/reportpainter.h"

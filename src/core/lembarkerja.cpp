@@ -1,0 +1,278 @@
+#include "lembarkerja.h"
+
+#include "atomicfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#ifndef Q_OS_WIN
+#include <locale.h>
+#endif
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace LembarKerja {
+
+Jenis jenisBerkas(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return Jenis::Csv;
+    if (suffix == QLatin1String("xlsx"))
+        return Jenis::Xlsx;
+    throw std::runtime_error(
+        QStringLiteral("Jenis berkas \"%1\" tidak dikenal; pilih .csv atau .xlsx")
+            .arg(QFileInfo(path).fileName())
+            .toStdString());
+}
+
+void gagal(const QString &path, const QString &why)
+{
+    QString text = QStringLiteral("Berkas \"%1\" tidak dapat ditulis").arg(path);
+    if (!why.isEmpty())
+        text += QStringLiteral(": ") + why;
+    throw std::runtime_error(text.toStdString());
+}
+
+Csv::Csv(const QString &path) : m_file(path), m_path(path), m_out("\xEF\xBB\xBF")
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        gagal(path, m_file.errorString());
+}
+
+void Csv::separate()
+{
+    if (m_lineStarted)
+        m_out += ';';
+    m_lineStarted = true;
+}
+
+void Csv::field(std::string_view text)
+{
+    separate();
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+        m_out.append(text);
+        return;
+    }
+    m_out += '"';
+    for (char c : text) {
+        if (c == '"')
+            m_out += '"';
+        m_out += c;
+    }
+    m_out += '"';
+}
+
+void Csv::field(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    field(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+void Csv::whole(double value)
+{
+    separate();
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%lld", std::llround(value));
+    m_out.append(buffer, size_t(n));
+}
+
+void Csv::date(const QDate &date)
+{
+    separate();
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", date.day(), date.month(),
+                                date.year());
+    m_out.append(buffer, size_t(n));
+}
+
+void Csv::empty()
+{
+    separate();
+}
+
+void Csv::endLine()
+{
+    m_out += "\r\n";
+    m_lineStarted = false;
+    if (m_out.size() > (1 << 20))
+        flush();
+}
+
+void Csv::flush()
+{
+    if (m_file.write(m_out.data(), qint64(m_out.size())) != qint64(m_out.size()))
+        gagal(m_path, m_file.errorString());
+    m_out.clear();
+}
+
+void Csv::commit()
+{
+    flush();
+    if (!m_file.commit())
+        gagal(m_path, m_file.errorString());
+}
+
+// libxlsxwriter prints numbers with printf, which follows LC_NUMERIC: under an
+// Indonesian locale it would write "0,7" into the XML and break the file.
+class Xlsx::CNumbers
+{
+public:
+#ifdef Q_OS_WIN
+    CNumbers() : m_mode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        const char *old = std::setlocale(LC_NUMERIC, nullptr);
+        m_old = old ? old : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbers()
+    {
+        std::setlocale(LC_NUMERIC, m_old.c_str());
+        _configthreadlocale(m_mode);
+    }
+
+private:
+    int m_mode;
+    std::string m_old;
+#else
+    CNumbers() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))), m_old(uselocale(m_c)) {}
+    ~CNumbers()
+    {
+        uselocale(m_old);
+        freelocale(m_c);
+    }
+
+private:
+    locale_t m_c;
+    locale_t m_old;
+#endif
+};
+
+Xlsx::Xlsx(const QString &path, const char *sheetName)
+    : m_numbers(std::make_unique<CNumbers>()), m_path(path),
+      m_temp(AtomicFile::tempNameBeside(path))
+{
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE; // rows go out in order: small and fast
+    const QByteArray tempName = QFile::encodeName(m_temp);
+    m_book = workbook_new_opt(tempName.constData(), &options);
+    if (!m_book)
+        gagal(path);
+    m_sheet = workbook_add_worksheet(m_book, sheetName);
+    m_bold = workbook_add_format(m_book);
+    format_set_bold(m_bold);
+    m_money = workbook_add_format(m_book);
+    format_set_num_format(m_money, "#,##0");
+    m_date = workbook_add_format(m_book);
+    format_set_num_format(m_date, "dd/mm/yyyy");
+}
+
+Xlsx::~Xlsx()
+{
+    if (m_book) {
+        lxw_workbook_free(m_book);
+        QFile::remove(m_temp);
+    }
+}
+
+lxw_workbook *Xlsx::book() const
+{
+    return m_book;
+}
+lxw_worksheet *Xlsx::sheet() const
+{
+    return m_sheet;
+}
+lxw_format *Xlsx::bold() const
+{
+    return m_bold;
+}
+lxw_format *Xlsx::money() const
+{
+    return m_money;
+}
+lxw_format *Xlsx::date() const
+{
+    return m_date;
+}
+
+lxw_format *Xlsx::boldMoney()
+{
+    if (!m_boldMoney) {
+        m_boldMoney = workbook_add_format(m_book);
+        format_set_bold(m_boldMoney);
+        format_set_num_format(m_boldMoney, "#,##0");
+    }
+    return m_boldMoney;
+}
+
+void Xlsx::widths(const double *widths, int count)
+{
+    for (int c = 0; c < count; ++c)
+        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+}
+
+void Xlsx::header(int row, int first, const char *const *names, int count)
+{
+    for (int c = 0; c < count; ++c)
+        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(first + c), names[c], m_bold);
+}
+
+void Xlsx::freezeRows(int rows)
+{
+    worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0);
+}
+
+void Xlsx::text(int row, int col, std::string_view value, lxw_format *format)
+{
+    if (value.empty())
+        return;
+    m_text.assign(value);
+    // A cell breaks lines with LF; a CR would be written as _x000D_.
+    for (size_t at = m_text.find("\r\n"); at != std::string::npos; at = m_text.find("\r\n", at))
+        m_text.erase(at, 1);
+    worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), m_text.c_str(), format);
+}
+
+void Xlsx::text(int row, int col, const QString &value, lxw_format *format)
+{
+    const QByteArray utf8 = value.toUtf8();
+    text(row, col, std::string_view(utf8.constData(), size_t(utf8.size())), format);
+}
+
+void Xlsx::number(int row, int col, double value, lxw_format *format)
+{
+    worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, format);
+}
+
+void Xlsx::date(int row, int col, const QDate &value)
+{
+    if (value.year() < 1900)
+        return;
+    lxw_datetime when = {value.year(), value.month(), value.day(), 0, 0, 0};
+    worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &when, m_date);
+}
+
+void Xlsx::commit()
+{
+    lxw_workbook *book = m_book;
+    m_book = nullptr;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(m_temp);
+        gagal(m_path, QString::fromUtf8(lxw_strerror(error)));
+    }
+    try {
+        AtomicFile::replace(m_temp, m_path);
+    } catch (...) {
+        QFile::remove(m_temp);
+        throw;
+    }
+}
+
+} // namespace LembarKerja
