@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
 #include "app/main.h"
 #include "app/reportcommand.h"
+#include "benchregister.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
 
@@ -32,33 +33,6 @@ long rssKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-void fill(int rows)
-{
-    QFile::remove(QStringLiteral("dataast.sdb"));
-    SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
-    SQLite::Transaction trx(db);
-    SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
-    const char *users[] = {"Bagian Umum", "Keuangan", "Gudang Pusat", "Direksi", "Teknik"};
-    const char *items[] = {"Kursi Kantor", "Meja Rapat", "Laptop", "Printer Laser", "Lemari Arsip"};
-    for (int i = 1; i <= rows; ++i) {
-        st.bind(1, i);
-        st.bind(2, users[i % 5]);
-        st.bind(3, QStringLiteral("INV-%1").arg(i, 6, 10, QLatin1Char('0')).toStdString());
-        st.bind(4, 2458484.5 + i % 2000);
-        st.bind(5, std::string(items[i % 5]) + " " + std::to_string(i % 97));
-        st.bind(6, 150000.0 * (1 + i % 40));
-        st.bind(7, "SN" + std::to_string(1000000 + i));
-        st.bind(8, i % 3 ? "Ruang " + std::to_string(i % 50) : std::string());
-        st.bind(9, i % 10 ? "1" : "0");
-        st.exec();
-        st.reset();
-    }
-    trx.commit();
 }
 
 // Steps the statement and reads every column as the loader needs it.
@@ -113,7 +87,7 @@ int main(int argc, char *argv[])
     std::printf("%8s %12s %12s %12s %7s %9s %14s %14s\n", "rows", "bare ms", "bare-nm ms",
                 "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms");
     for (int rows : sizes) {
-        fill(rows);
+        writeRegister(rows);
         dmAset = new TdmAset;
         FormMain = new TFormMain;
         FormMain->resize(940, 548);

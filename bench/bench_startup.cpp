@@ -7,6 +7,7 @@
 #include "app/aset.h"
 #include "app/main.h"
 #include "app/printbarcode.h"
+#include "benchregister.h"
 #include "core/datamodule.h"
 
 #include <QAbstractItemModel>
@@ -26,32 +27,6 @@
 #include <vector>
 
 namespace {
-
-void fill(int rows)
-{
-    SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
-    SQLite::Transaction trx(db);
-    SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
-    const char *users[] = {"Bagian Umum", "Keuangan", "Gudang Pusat", "Direksi", "Teknik"};
-    const char *items[] = {"Kursi Kantor", "Meja Rapat", "Laptop", "Printer Laser", "Lemari Arsip"};
-    for (int i = 1; i <= rows; ++i) {
-        st.bind(1, i);
-        st.bind(2, users[i % 5]);
-        st.bind(3, "INV-" + std::to_string(100000 + i));
-        st.bind(4, 2458484.5 + i % 2000);
-        st.bind(5, std::string(items[i % 5]) + " " + std::to_string(i % 97));
-        st.bind(6, 150000.0 * (1 + i % 40));
-        st.bind(7, "SN" + std::to_string(1000000 + i));
-        st.bind(8, i % 3 ? "Ruang " + std::to_string(i % 50) : std::string());
-        st.bind(9, i % 10 ? "1" : "0");
-        st.exec();
-        st.reset();
-    }
-    trx.commit();
-}
 
 // Notes when the grid's viewport paints with rows in it.
 class PaintWatch : public QObject
@@ -108,7 +83,7 @@ int main(int argc, char *argv[])
     QDir::setCurrent(dir.path());
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
-    fill(rows);
+    writeRegister(rows);
 
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
