@@ -511,21 +511,11 @@ QString &lastPrinter()
     static QString name;
     return name;
 }
-std::function<void(const QString &)> &printerChosenHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
 } // namespace
 
 QString ReportPreview::chosenPrinter()
 {
     return lastPrinter();
-}
-
-void ReportPreview::setPrinterChosenHook(std::function<void(const QString &)> hook)
-{
-    printerChosenHook() = std::move(hook);
 }
 
 void ReportPreview::onPrint()
@@ -543,8 +533,6 @@ void ReportPreview::onPrint()
     if (dialog.exec() != QDialog::Accepted)
         return;
     lastPrinter() = printer.printerName();
-    if (printerChosenHook())
-        printerChosenHook()(lastPrinter());
     Dialogs::guarded(this, [&] {
         ProgressDisplay progress(this, QStringLiteral("Mencetak..."));
         printPages(m_report, printer, progress.callback());

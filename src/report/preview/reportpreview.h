@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -28,10 +27,9 @@ public:
     ~ReportPreview() override;
 
     // The printer chosen last in the print dialog while the program runs
-    // (empty: the system default); the print dialog starts on it. The hook
-    // hears of every choice, so other printing can follow it.
+    // (empty: the system default); the print dialog starts on it. Reports
+    // only: labels keep a printer of their own.
     static QString chosenPrinter();
-    static void setPrinterChosenHook(std::function<void(const QString &)> hook);
 
     const PreparedReport &report() const { return m_report; }
     void setReport(const PreparedReport &report);
