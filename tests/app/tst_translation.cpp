@@ -183,7 +183,7 @@ private slots:
             QVERIFY2(!texts.contains(text), qPrintable(text + QStringLiteral(" still shown")));
     }
 
-    // The calendar keeps the spec's "&OK" and "Cancel" and names the months
+    // The calendar keeps its own "&OK" and "Cancel" and names the months
     // in Indonesian through the locale.
     void calendarKeepsItsOwnButtons()
     {
