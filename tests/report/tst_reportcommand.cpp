@@ -33,6 +33,15 @@ QStringList texts(const PreparedReport &report, const QString &name)
 }
 
 const QDate Day(2024, 3, 5);
+
+// A data table of one row per print command.
+void bothReports()
+{
+    QTest::addColumn<ReportKind>("kind");
+    QTest::newRow("asset list") << ReportKind::DaftarAset;
+    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+}
+
 } // namespace
 
 class TestReportCommand : public QObject
@@ -127,9 +136,7 @@ bool TestReportCommand::run(ReportKind kind, const GridCells &grid)
 
 void TestReportCommand::emptyGridWarnsAndTouchesNothing_data()
 {
-    QTest::addColumn<ReportKind>("kind");
-    QTest::newRow("asset list") << ReportKind::DaftarAset;
-    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+    bothReports();
 }
 
 void TestReportCommand::emptyGridWarnsAndTouchesNothing()
@@ -199,9 +206,7 @@ void TestReportCommand::title()
 
 void TestReportCommand::namedObjectsReceiveTheirTexts_data()
 {
-    QTest::addColumn<ReportKind>("kind");
-    QTest::newRow("asset list") << ReportKind::DaftarAset;
-    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+    bothReports();
 }
 
 void TestReportCommand::namedObjectsReceiveTheirTexts()
@@ -342,9 +347,7 @@ void TestReportCommand::brokenTemplatesGiveClearErrors()
 
 void TestReportCommand::deliveredTemplatesKeepTextReadable_data()
 {
-    QTest::addColumn<ReportKind>("kind");
-    QTest::newRow("asset list") << ReportKind::DaftarAset;
-    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+    bothReports();
 }
 
 void TestReportCommand::deliveredTemplatesKeepTextReadable()
@@ -439,9 +442,7 @@ void TestReportCommand::amountsPrintWhole()
 
 void TestReportCommand::summaryNeverStandsAlone_data()
 {
-    QTest::addColumn<ReportKind>("kind");
-    QTest::newRow("asset list") << ReportKind::DaftarAset;
-    QTest::newRow("depreciation") << ReportKind::Depresiasi;
+    bothReports();
 }
 
 void TestReportCommand::summaryNeverStandsAlone()
