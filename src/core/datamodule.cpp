@@ -36,9 +36,6 @@ const char *const kAsetColumns[] = {"noidx", "useraset", "noaset",     "tglbeli"
 const char *const kInsertAset =
     "insert into aset (noidx, useraset, noaset, tglbeli, namaaset, harga, noserial, keterangan, "
     "status) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char *const kUpdateAset =
-    "update aset set noidx=?, useraset=?, noaset=?, tglbeli=?, namaaset=?, harga=?, noserial=?, "
-    "keterangan=?, status=? where noidx=?";
 
 const char *const kCreateIdentitas = "CREATE TABLE IF NOT EXISTS identitas ("
                                      "id INTEGER PRIMARY KEY CHECK (id = 1), "
@@ -372,26 +369,6 @@ void TdmAset::InsertAset(const AsetRecord &record)
     SQLite::Transaction trx(db);
     execute(db, kInsertAset, recordValues(record));
     History::record(db, record.noidx, History::Tambah);
-    trx.commit();
-}
-
-bool AsetChanges::isEmpty() const
-{
-    return !useraset && !noaset && !tglbeli && !namaaset && !harga && !noserial && !keterangan;
-}
-
-void TdmAset::UpdateAset(const AsetRecord &record)
-{
-    SQLite::Database &db = DBCon.db();
-    quAset.Close();
-    SQLite::Transaction trx(db);
-    const AsetRecord before = readRecord(db, record.noidx);
-    QVariantList values = recordValues(record);
-    values << record.noidx;
-    if (execute(db, kUpdateAset, values) != 1)
-        notFound(record.noidx);
-    History::record(db, record.noidx, History::Ubah,
-                    History::diff(before, readRecord(db, record.noidx)));
     trx.commit();
 }
 

@@ -145,8 +145,6 @@ struct AsetChanges
     std::optional<double> harga;
     std::optional<QString> noserial;
     std::optional<QString> keterangan;
-
-    bool isEmpty() const;
 };
 
 // The data module: one connection, one query through which every statement
@@ -167,8 +165,6 @@ public:
     // Writes all nine columns of a new row. Each write to an asset also
     // records its change history in the same transaction.
     void InsertAset(const AsetRecord &record);
-    // Writes all nine columns of the row with record.noidx.
-    void UpdateAset(const AsetRecord &record);
     // Writes the given columns of the row with that key and nothing else;
     // no changes write nothing. Throws when there is no such row.
     void UpdateAset(qint64 noidx, const AsetChanges &changes);

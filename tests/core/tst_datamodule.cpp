@@ -14,6 +14,14 @@ class TestDataModule : public QObject
         dm.DBCon.Open();
     }
 
+    // dataast.sdb with table aset and one asset whose tglbeli is stored so.
+    static void writeOneAsset(const QVariant &tglbeli)
+    {
+        auto raw = openRaw();
+        createAsetTable(raw);
+        addRow(raw, 1, "u", "n", tglbeli, "x", 1, "s", "", "1");
+    }
+
     // The message of the error that opening throws; empty when it opens.
     static QString openError(TdmAset &dm)
     {
@@ -98,11 +106,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QDate, read);
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addRow(raw, 1, "u", "n", stored, "x", 1, "s", "", "1");
-        }
+        writeOneAsset(stored);
         TdmAset dm;
         open(dm);
         QCOMPARE(dm.ReadAset(1).tglbeli, read);
@@ -111,11 +115,7 @@ private slots:
     void unreadableDateThrows()
     {
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addRow(raw, 1, "u", "n", QStringLiteral("kemarin"), "x", 1, "s", "", "1");
-        }
+        writeOneAsset(QStringLiteral("kemarin"));
         TdmAset dm;
         open(dm);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, dm.ReadAset(1));
@@ -134,11 +134,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         WorkFolder work;
-        {
-            auto raw = openRaw();
-            createAsetTable(raw);
-            addRow(raw, 1, "u", "n", stored, "x", 1, "s", "", "1");
-        }
+        writeOneAsset(stored);
         TdmAset dm;
         open(dm);
         dm.OpenQuery(dm.quAset, QStringLiteral("select tglbeli from aset"));
@@ -330,9 +326,10 @@ private slots:
                      QStringLiteral("Kursi Ñ"));
         }
 
-        r.status = QStringLiteral("0");
-        r.harga = 3;
-        dm.UpdateAset(r);
+        AsetChanges price;
+        price.harga = 3;
+        dm.UpdateAset(7, price);
+        dm.setStatus(7, QStringLiteral("0"));
         const AsetRecord back = dm.ReadAset(7);
         QCOMPARE(back.status, QStringLiteral("0"));
         QCOMPARE(back.harga, 3.0);
@@ -350,8 +347,9 @@ private slots:
         dm.InsertAset(r);
         // Same key again: the insert fails and the file keeps one row.
         QVERIFY_THROWS_EXCEPTION(std::exception, dm.InsertAset(r));
-        r.noidx = 99;
-        QVERIFY_THROWS_EXCEPTION(std::exception, dm.UpdateAset(r));
+        AsetChanges price;
+        price.harga = 3;
+        QVERIFY_THROWS_EXCEPTION(std::exception, dm.UpdateAset(99, price));
         dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) as n from aset"));
         QCOMPARE(dm.quAset.AsInteger("n"), 1);
         // The connection is usable after the failures, with no transaction left open.

@@ -58,11 +58,11 @@ private slots:
         QVERIFY(History::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
 
         dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
-        AsetRecord edited = dm.ReadAset(6);
+        AsetChanges edited; // an edit writes only what changed
         edited.harga = 950;
         edited.namaaset = QStringLiteral("Rak besi");
-        dm.UpdateAset(edited);
-        AsetChanges remark; // an edit in the dialog writes only what changed
+        dm.UpdateAset(6, edited);
+        AsetChanges remark;
         remark.keterangan = QStringLiteral("Gudang");
         dm.UpdateAset(6, remark);
         const QString stored = rawRow(3);
@@ -100,11 +100,13 @@ private slots:
         TdmAset dm;
         openProgram(dm);
         dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
+        AsetChanges edit;
+        edit.namaaset = QStringLiteral("Rak");
         QVERIFY_THROWS_EXCEPTION(std::exception, [&] {
             if (write == QLatin1String("insert"))
                 dm.InsertAset({6, "B", "C-2", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
             else if (write == QLatin1String("update"))
-                dm.UpdateAset({60, "B", "C-2", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
+                dm.UpdateAset(60, edit);
             else if (write == QLatin1String("status"))
                 dm.setStatus(60, QStringLiteral("0"));
             else
