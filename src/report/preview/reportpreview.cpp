@@ -506,17 +506,15 @@ void ReportPreview::onPdf()
 }
 
 namespace {
+// The printer chosen last in the print dialog while the program runs (empty:
+// the system default); the next print dialog starts on it. Reports only:
+// labels keep a printer of their own.
 QString &lastPrinter()
 {
     static QString name;
     return name;
 }
 } // namespace
-
-QString ReportPreview::chosenPrinter()
-{
-    return lastPrinter();
-}
 
 void ReportPreview::onPrint()
 {

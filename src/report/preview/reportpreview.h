@@ -26,11 +26,6 @@ public:
     explicit ReportPreview(const PreparedReport &report, QWidget *parent = nullptr);
     ~ReportPreview() override;
 
-    // The printer chosen last in the print dialog while the program runs
-    // (empty: the system default); the print dialog starts on it. Reports
-    // only: labels keep a printer of their own.
-    static QString chosenPrinter();
-
     const PreparedReport &report() const { return m_report; }
     void setReport(const PreparedReport &report);
 
