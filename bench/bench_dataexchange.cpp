@@ -2,14 +2,14 @@
 // the same work, and the memory the import dialog takes.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_dataexchange [rows]
 // The backup reference needs the sqlite3 command-line program.
-#include "app/impor.h"
+#include "app/formimpor.h"
 #include "core/asetgridmodel.h"
 #include "core/asetquery.h"
-#include "core/backup.h"
+#include "core/cadangan.h"
 #include "core/datamodule.h"
-#include "core/depreciation.h"
-#include "core/exportdata.h"
-#include "core/importdata.h"
+#include "core/depresiasi.h"
+#include "core/ekspor.h"
+#include "core/impordata.h"
 
 #include <QApplication>
 #include <QDir>

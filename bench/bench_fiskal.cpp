@@ -3,7 +3,7 @@
 // settings): reading them, the yearly list, the fill of the report feed and
 // the preview's first page; and every asset's whole schedule against a bare
 // loop of the same integer arithmetic.
-#include "app/cetakfiskal.h"
+#include "app/laporanfiskal.h"
 #include "benchtemplates.h"
 #include "core/datamodule.h"
 #include "core/fiskal.h"

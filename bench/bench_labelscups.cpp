@@ -4,7 +4,7 @@
 // dialog's run against a bare libcups loop sending the same jobs. Both are
 // timed until the last job is spooled, then the listener is waited for, so
 // each contender starts on an empty queue.
-#include "app/printbarcode.h"
+#include "app/formcetbar.h"
 #include "core/escpos.h"
 #include "core/gridcells.h"
 #include "ui/seam.h"

@@ -1,7 +1,7 @@
 // A4 label sheets, run by hand:  bench_labelsheet [labels] [folder to keep the PDFs]
 // Time until the preview shows sheet 1, PDF export of all sheets, and a bare
 // QPdfWriter loop drawing the same zint symbols and texts at the same places.
-#include "app/labelkertas.h"
+#include "app/formlabelkertas.h"
 #include "core/barcodesymbol.h"
 #include "core/labelsheet.h"
 #include "report/preview/reportpreview.h"

@@ -1,7 +1,7 @@
 // Times the asset list load of the main window against a bare SQLite scan of
 // the same statement, and the memory the loaded rows take.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
-#include "app/main.h"
+#include "app/formmain.h"
 #include "app/reportcommand.h"
 #include "benchregister.h"
 #include "core/asetquery.h"

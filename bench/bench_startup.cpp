@@ -4,9 +4,9 @@
 // The windows are made as the program's main() makes them. The first run
 // pays for fonts and styles as a real start does; the best of the others
 // shows the program's own share.
-#include "app/aset.h"
-#include "app/main.h"
-#include "app/printbarcode.h"
+#include "app/formaset.h"
+#include "app/formmain.h"
+#include "app/formcetbar.h"
 #include "benchregister.h"
 #include "core/datamodule.h"
 

@@ -1,16 +1,16 @@
 // The main window's data commands: export, import, backup, restore,
 // undelete and change history.
 
-#include "core/backup.h"
-#include "core/exportdata.h"
+#include "core/cadangan.h"
+#include "core/ekspor.h"
 #include "core/formats.h"
-#include "core/history.h"
-#include "core/importdata.h"
-#include "impor.h"
-#include "main.h"
-#include "riwayat.h"
+#include "core/riwayat.h"
+#include "core/impordata.h"
+#include "formimpor.h"
+#include "formmain.h"
+#include "formriwayat.h"
 #include "ui/dialogs.h"
-#include "ui_main.h"
+#include "ui_formmain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,7 +133,7 @@ void TFormMain::MenuRiwayatAsetClick()
         const int row = Row();
         const qint64 key = parseRowKey(Cells(AsetGridModel::ColNoIdx, row));
         dmAset->quAset.Close();
-        const QVector<History::Entry> entries = History::forAsset(dmAset->DBCon.db(), key);
+        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dmAset->DBCon.db(), key);
         TFormRiwayat dialog(QStringLiteral("Aset nomor %1 (%2)")
                                 .arg(Cells(AsetGridModel::ColNoAset, row),
                                      Cells(AsetGridModel::ColNamaBarang, row)),

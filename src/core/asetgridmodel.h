@@ -1,6 +1,6 @@
 #pragma once
 
-#include "depreciation.h"
+#include "depresiasi.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

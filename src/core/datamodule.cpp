@@ -1,6 +1,6 @@
 #include "datamodule.h"
 
-#include "history.h"
+#include "riwayat.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -368,7 +368,7 @@ void TdmAset::InsertAset(const AsetRecord &record)
     quAset.Close(); // a read still stepping would hold the file
     SQLite::Transaction trx(db);
     execute(db, kInsertAset, recordValues(record));
-    History::record(db, record.noidx, History::Tambah);
+    Riwayat::record(db, record.noidx, Riwayat::Tambah);
     trx.commit();
 }
 
@@ -401,7 +401,7 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes)
         QStringLiteral("update aset set ") + columns.join(u',') + QStringLiteral(" where noidx=?");
     if (execute(db, sql, values) != 1)
         notFound(noidx);
-    History::record(db, noidx, History::Ubah, History::diff(before, readRecord(db, noidx)));
+    Riwayat::record(db, noidx, Riwayat::Ubah, Riwayat::diff(before, readRecord(db, noidx)));
     trx.commit();
 }
 
@@ -459,8 +459,8 @@ void TdmAset::setStatus(qint64 noidx, const QString &status)
     const AsetRecord before = record;
     record.status = status;
     execute(db, "update aset set status=? where noidx=?", {status, noidx});
-    History::record(db, noidx, status == QLatin1String("1") ? History::Pulihkan : History::Hapus,
-                    History::diff(before, record));
+    Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
+                    Riwayat::diff(before, record));
     trx.commit();
 }
 

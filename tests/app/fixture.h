@@ -5,9 +5,9 @@
 #include "dbfixture.h"
 #include "dialogrecorder.h"
 
-#include "app/aset.h"
-#include "app/main.h"
-#include "app/printbarcode.h"
+#include "app/formaset.h"
+#include "app/formmain.h"
+#include "app/formcetbar.h"
 #include "core/datamodule.h"
 
 #include <QAction>

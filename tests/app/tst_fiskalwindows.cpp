@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "app/cetakfiskal.h"
+#include "app/laporanfiskal.h"
 #include "core/fiskalstore.h"
 #include "core/formats.h"
 #include "report/report.h"

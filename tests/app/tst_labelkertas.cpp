@@ -1,7 +1,7 @@
 // Labels on A4 sheets, checked the way a user would: the sheets exported as
 // PDF, rendered by pdftoppm and read back by zbarimg, label by label.
 
-#include "app/labelkertas.h"
+#include "app/formlabelkertas.h"
 #include "core/labelsheet.h"
 #include "fixture.h"
 #include "report/reportoutput.h"

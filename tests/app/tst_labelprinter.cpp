@@ -1,4 +1,4 @@
-#include "app/printerlabel.h"
+#include "app/formprinterlabel.h"
 #include "capturebackend.h"
 #include "fixture.h"
 #include "rawprint/rawprinter.h"

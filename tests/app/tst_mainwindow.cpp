@@ -1,4 +1,4 @@
-#include "app/main.h"
+#include "app/formmain.h"
 #include "fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,4 +1,4 @@
-#include "app/printbarcode.h"
+#include "app/formcetbar.h"
 #include "capturebackend.h"
 #include "core/escpos.h"
 #include "dialogrecorder.h"

@@ -3,9 +3,9 @@
 //   killhelper backup  <database> <target>
 //   killhelper restore <database> <backup> <safety copy>
 
-#include "core/backup.h"
+#include "core/cadangan.h"
 #include "core/datamodule.h"
-#include "core/importdata.h"
+#include "core/impordata.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "core/backup.h"
+#include "core/cadangan.h"
 #include "core/datamodule.h"
-#include "core/history.h"
+#include "core/riwayat.h"
 #include "sampleassets.h"
 
 #include <QDir>
@@ -99,9 +99,9 @@ private slots:
         QCOMPARE(contents(work.path("sebelum.sdb")), now);
         // The open connection sees the restored rows.
         QCOMPARE(dm.ReadAset(3).namaaset, QStringLiteral("Kursi ergonomis"));
-        const QVector<History::Entry> entries = History::forAsset(dm.DBCon.db(), 1);
+        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dm.DBCon.db(), 1);
         QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries[0].aksi, QString::fromLatin1(History::PulihCadangan));
+        QCOMPARE(entries[0].aksi, QString::fromLatin1(Riwayat::PulihCadangan));
         QCOMPARE(entries[0].keterangan, QStringLiteral("cadangan.sdb"));
         QCOMPARE(files(work), (QStringList{"cadangan.sdb", "dataast.sdb", "sebelum.sdb"}));
     }

@@ -1,4 +1,4 @@
-#include "core/depreciation.h"
+#include "core/depresiasi.h"
 #include "core/formats.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "core/asetgridmodel.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
-#include "core/exportdata.h"
-#include "core/importdata.h"
+#include "core/ekspor.h"
+#include "core/impordata.h"
 #include "pythonscript.h"
 #include "sampleassets.h"
 

@@ -1,7 +1,7 @@
-#include "core/backup.h"
+#include "core/cadangan.h"
 #include "core/datamodule.h"
-#include "core/history.h"
-#include "core/importdata.h"
+#include "core/riwayat.h"
+#include "core/impordata.h"
 #include "sampleassets.h"
 
 #include <QFile>
@@ -22,9 +22,9 @@ class TestHistory : public QObject
     static QStringList entries(TdmAset &dm, qint64 noidx)
     {
         QStringList out;
-        for (const History::Entry &e : History::forAsset(dm.DBCon.db(), noidx)) {
+        for (const Riwayat::Entry &e : Riwayat::forAsset(dm.DBCon.db(), noidx)) {
             QStringList changes;
-            for (const History::Perubahan &p : e.perubahan)
+            for (const Riwayat::Perubahan &p : e.perubahan)
                 changes << p.kolom + u'=' + p.lama + QStringLiteral("->") + p.baru;
             out << e.aksi + u':' + changes.join(u',');
             if (!e.waktu.isValid())
@@ -55,7 +55,7 @@ private slots:
         writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
-        QVERIFY(History::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
+        QVERIFY(Riwayat::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
 
         dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
         AsetChanges edited; // an edit writes only what changed
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(entries(dm, 6), QStringList{"impor:"});
         QCOMPARE(entries(dm, 5), QStringList());
         QCOMPARE(entries(dm, 8), QStringList());
-        QCOMPARE(History::forAsset(dm.DBCon.db(), 7).value(0).keterangan, QStringLiteral("in.csv"));
+        QCOMPARE(Riwayat::forAsset(dm.DBCon.db(), 7).value(0).keterangan, QStringLiteral("in.csv"));
 
         Cadangan::restore(dm.DBCon.db(), work.path("cadangan.sdb"), work.path("sebelum.sdb"));
         // The backup had no history; the restore is its one whole-register entry.

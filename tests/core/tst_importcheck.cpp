@@ -1,5 +1,5 @@
 #include "core/datamodule.h"
-#include "core/importdata.h"
+#include "core/impordata.h"
 #include "dbfixture.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/labelsheet.h"
-#include "core/settings.h"
+#include "core/pengaturan.h"
 #include "dbfixture.h"
 
 #include <QTest>
@@ -109,18 +109,18 @@ void TestLabelSheet::settingsTable()
     db.exec("CREATE TABLE identitas (id INTEGER PRIMARY KEY, nama TEXT)");
 
     // Reading makes nothing.
-    QCOMPARE(Settings::read(db, "label.printer", "x"), QStringLiteral("x"));
+    QCOMPARE(Pengaturan::read(db, "label.printer", "x"), QStringLiteral("x"));
     QVERIFY(!db.tableExists("pengaturan"));
 
-    Settings::save(db, {{"label.printer", QStringLiteral("Termal 58")}, {"label.kertas", "80"}});
+    Pengaturan::save(db, {{"label.printer", QStringLiteral("Termal 58")}, {"label.kertas", "80"}});
     QVERIFY(db.tableExists("pengaturan"));
-    QCOMPARE(Settings::read(db, "label.printer"), QStringLiteral("Termal 58"));
-    QCOMPARE(Settings::read(db, "label.kertas"), QStringLiteral("80"));
-    QCOMPARE(Settings::read(db, "lain", "-"), QStringLiteral("-"));
+    QCOMPARE(Pengaturan::read(db, "label.printer"), QStringLiteral("Termal 58"));
+    QCOMPARE(Pengaturan::read(db, "label.kertas"), QStringLiteral("80"));
+    QCOMPARE(Pengaturan::read(db, "lain", "-"), QStringLiteral("-"));
 
     // A later save replaces the value; a quote is data, not SQL.
-    Settings::save(db, "label.printer", QStringLiteral("O'Brien's \"printer\""));
-    QCOMPARE(Settings::read(db, "label.printer"), QStringLiteral("O'Brien's \"printer\""));
+    Pengaturan::save(db, "label.printer", QStringLiteral("O'Brien's \"printer\""));
+    QCOMPARE(Pengaturan::read(db, "label.printer"), QStringLiteral("O'Brien's \"printer\""));
     SQLite::Statement count(db, "select count(*) from pengaturan");
     QVERIFY(count.executeStep());
     QCOMPARE(count.getColumn(0).getInt(), 2);

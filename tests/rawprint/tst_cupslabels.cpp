@@ -1,7 +1,7 @@
 // Labels through a real CUPS scheduler: a raw queue whose socket device is a
 // listener of this test, so the bytes that would reach the printer are seen.
 
-#include "app/printbarcode.h"
+#include "app/formcetbar.h"
 #include "core/escpos.h"
 #include "cupsqueue.h"
 #include "dialogrecorder.h"

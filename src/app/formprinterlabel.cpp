@@ -1,9 +1,9 @@
-#include "printerlabel.h"
-#include "ui_printerlabel.h"
+#include "formprinterlabel.h"
+#include "ui_formprinterlabel.h"
 
 #include "core/datamodule.h"
-#include "core/settings.h"
-#include "printbarcode.h"
+#include "core/pengaturan.h"
+#include "formcetbar.h"
 #include "rawprint/rawprinter.h"
 
 namespace {
@@ -28,9 +28,9 @@ std::optional<LabelPrinterChoice> read()
     SQLite::Database *db = database();
     if (!db)
         return std::nullopt;
-    choice.printer = Settings::read(*db, kKeyPrinter);
+    choice.printer = Pengaturan::read(*db, kKeyPrinter);
     choice.paperMm =
-        Settings::read(*db, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80 : 58;
+        Pengaturan::read(*db, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80 : 58;
     return choice;
 }
 
@@ -41,7 +41,7 @@ void save(const LabelPrinterChoice &choice)
         throw std::runtime_error("Basis data belum terbuka; pilihan printer tidak dapat disimpan.");
     // The shared query may hold the file open for reading.
     dmAset->quAset.Close();
-    Settings::save(*db, {{kKeyPrinter, choice.printer},
+    Pengaturan::save(*db, {{kKeyPrinter, choice.printer},
                          {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}});
 }
 

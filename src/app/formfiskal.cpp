@@ -1,5 +1,5 @@
-#include "fiskal.h"
-#include "ui_fiskal.h"
+#include "formfiskal.h"
+#include "ui_formfiskal.h"
 
 #include "core/fiskalstore.h"
 #include "core/formats.h"

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "pengaturan.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPair>
 
-namespace Settings {
+namespace Pengaturan {
 
 namespace {
 const char *const kCreate = "CREATE TABLE IF NOT EXISTS pengaturan ("
@@ -39,4 +39,4 @@ void save(SQLite::Database &db, const QList<QPair<QString, QString>> &values)
     trx.commit();
 }
 
-} // namespace Settings
+} // namespace Pengaturan

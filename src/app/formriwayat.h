@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history.h"
+#include "core/riwayat.h"
 
 #include <QDialog>
 
@@ -16,12 +16,12 @@ class TFormRiwayat : public QDialog
     Q_OBJECT
 
 public:
-    TFormRiwayat(const QString &title, const QVector<History::Entry> &entries,
+    TFormRiwayat(const QString &title, const QVector<Riwayat::Entry> &entries,
                  QWidget *parent = nullptr);
     ~TFormRiwayat() override;
 
     // The detail column's text of an entry.
-    static QString rincian(const History::Entry &entry);
+    static QString rincian(const Riwayat::Entry &entry);
 
 private:
     std::unique_ptr<Ui::TFormRiwayat> ui;

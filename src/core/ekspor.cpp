@@ -1,7 +1,7 @@
-#include "exportdata.h"
+#include "ekspor.h"
 
 #include "asetgridmodel.h"
-#include "depreciation.h"
+#include "depresiasi.h"
 #include "lembarkerja.h"
 
 namespace Ekspor {

@@ -1,4 +1,4 @@
-#include "depreciation.h"
+#include "depresiasi.h"
 
 #include <cmath>
 

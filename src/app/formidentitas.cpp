@@ -1,5 +1,5 @@
-#include "identitas.h"
-#include "ui_identitas.h"
+#include "formidentitas.h"
+#include "ui_formidentitas.h"
 
 TFormIdentitas::TFormIdentitas(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormIdentitas>())

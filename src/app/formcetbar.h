@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printerlabel.h"
+#include "formprinterlabel.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "riwayat.h"
-#include "ui_riwayat.h"
+#include "formriwayat.h"
+#include "ui_formriwayat.h"
 
 #include "core/formats.h"
 
@@ -38,7 +38,7 @@ QString shown(const QString &kolom, const QString &value)
 }
 } // namespace
 
-TFormRiwayat::TFormRiwayat(const QString &title, const QVector<History::Entry> &entries,
+TFormRiwayat::TFormRiwayat(const QString &title, const QVector<Riwayat::Entry> &entries,
                            QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormRiwayat>())
 {
@@ -48,11 +48,11 @@ TFormRiwayat::TFormRiwayat(const QString &title, const QVector<History::Entry> &
     QTableWidget *table = ui->tblRiwayat;
     table->setRowCount(int(entries.size()));
     for (int r = 0; r < entries.size(); ++r) {
-        const History::Entry &e = entries[r];
+        const Riwayat::Entry &e = entries[r];
         table->setItem(r, 0,
                        new QTableWidgetItem(QLocale::system().toString(
                            e.waktu, Formats::shortDateFormat() + QStringLiteral(" HH:mm:ss"))));
-        table->setItem(r, 1, new QTableWidgetItem(History::aksiText(e.aksi)));
+        table->setItem(r, 1, new QTableWidgetItem(Riwayat::aksiText(e.aksi)));
         table->setItem(r, 2, new QTableWidgetItem(rincian(e)));
     }
     table->verticalHeader()->hide();
@@ -66,10 +66,10 @@ TFormRiwayat::TFormRiwayat(const QString &title, const QVector<History::Entry> &
 
 TFormRiwayat::~TFormRiwayat() = default;
 
-QString TFormRiwayat::rincian(const History::Entry &entry)
+QString TFormRiwayat::rincian(const Riwayat::Entry &entry)
 {
     QStringList lines;
-    for (const History::Perubahan &p : entry.perubahan)
+    for (const Riwayat::Perubahan &p : entry.perubahan)
         lines << QStringLiteral("%1: %2 \u2192 %3")
                      .arg(columnTitle(p.kolom), shown(p.kolom, p.lama), shown(p.kolom, p.baru));
     if (!entry.keterangan.isEmpty())

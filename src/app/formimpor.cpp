@@ -1,9 +1,9 @@
-#include "impor.h"
-#include "ui_impor.h"
+#include "formimpor.h"
+#include "ui_formimpor.h"
 
 #include "core/datamodule.h"
 #include "core/formats.h"
-#include "core/importdata.h"
+#include "core/impordata.h"
 #include "ui/dialogs.h"
 
 #include <QAbstractTableModel>

@@ -1,5 +1,5 @@
-#include "aset.h"
-#include "ui_aset.h"
+#include "formaset.h"
+#include "ui_formaset.h"
 
 #include "core/asetgridmodel.h"
 #include "core/datamodule.h"

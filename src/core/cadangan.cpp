@@ -1,7 +1,7 @@
-#include "backup.h"
+#include "cadangan.h"
 
 #include "atomicfile.h"
-#include "history.h"
+#include "riwayat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +128,7 @@ Info periksa(const QString &path)
         if (!integrityOk(db))
             fail(QStringLiteral("Berkas \"%1\" rusak (pemeriksaan integritas gagal)").arg(name));
         info.jumlahAset = countAset(db);
-        info.perubahanTerakhir = History::newest(db);
+        info.perubahanTerakhir = Riwayat::newest(db);
     } catch (const SQLite::Exception &e) {
         fail(QStringLiteral("Berkas \"%1\" bukan basis data KORVAT: %2")
                  .arg(name, QString::fromUtf8(e.what())));
@@ -155,7 +155,7 @@ void restore(SQLite::Database &db, const QString &path, const QString &safetyCop
                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             copyDatabase(source, stage);
             SQLite::Transaction trx(stage);
-            History::record(stage, 0, History::PulihCadangan, {}, QFileInfo(path).fileName());
+            Riwayat::record(stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
             trx.commit();
             copyDatabase(stage, db);
         }

@@ -1,8 +1,8 @@
-#include "importdata.h"
+#include "impordata.h"
 
 #include "datamodule.h"
-#include "exportdata.h"
-#include "history.h"
+#include "ekspor.h"
+#include "riwayat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -552,7 +552,7 @@ qint64 ImporData::write(SQLite::Database &db, const QString &source)
                            -1, &raw, nullptr) != SQLITE_OK)
         throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
     std::unique_ptr<sqlite3_stmt, Finalize> insert(raw);
-    History::Writer history(db);
+    Riwayat::Writer history(db);
     const QString from = QFileInfo(source).fileName();
     for (int i = 0; i < size(); ++i, ++next) {
         sqlite3_stmt *st = insert.get();
@@ -571,7 +571,7 @@ qint64 ImporData::write(SQLite::Database &db, const QString &source)
     }
     // The import is one change: one entry for the keys it added.
     if (size() > 0)
-        history.add(first, History::Impor, {}, from, next - 1);
+        history.add(first, Riwayat::Impor, {}, from, next - 1);
     trx.commit();
     m_written = true;
     return first;

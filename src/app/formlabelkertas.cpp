@@ -1,12 +1,12 @@
-#include "labelkertas.h"
-#include "ui_labelkertas.h"
+#include "formlabelkertas.h"
+#include "ui_formlabelkertas.h"
 
 #include "core/barcodesymbol.h"
 #include "core/datamodule.h"
 #include "core/escpos.h"
 #include "core/gridcells.h"
 #include "core/labelsheet.h"
-#include "printbarcode.h"
+#include "formcetbar.h"
 #include "report/preview/previewviewer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "history.h"
+#include "riwayat.h"
 
 #include "datamodule.h"
 
@@ -9,7 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-namespace History {
+namespace Riwayat {
 
 const char *const Tambah = "tambah";
 const char *const Ubah = "ubah";
@@ -168,4 +168,4 @@ QString aksiText(const QString &aksi)
     return aksi;
 }
 
-} // namespace History
+} // namespace Riwayat

@@ -15,7 +15,7 @@ struct AsetRecord;
 // change the program makes to an asset records one row inside the
 // transaction of that change, so a change and its history row are written
 // together or not at all.
-namespace History {
+namespace Riwayat {
 
 // The actions as stored.
 extern const char *const Tambah;        // added through the entry dialog
@@ -80,4 +80,4 @@ QString aksiText(const QString &aksi);
 // ISO 8601 local time as stored.
 QString timestamp(const QDateTime &when);
 
-} // namespace History
+} // namespace Riwayat

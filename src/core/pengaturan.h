@@ -11,7 +11,7 @@ class Database;
 // Small key/value pairs that the program keeps for itself in the database
 // file, in table pengaturan beside identitas. The table is made by the first
 // save, so a file that never saved a setting stays as it was.
-namespace Settings {
+namespace Pengaturan {
 
 // The value stored under key, or fallback when there is none, also before
 // the first save. Throws SQLite::Exception on a database error.
@@ -24,4 +24,4 @@ inline void save(SQLite::Database &db, const QString &key, const QString &value)
     save(db, {{key, value}});
 }
 
-} // namespace Settings
+} // namespace Pengaturan

@@ -1,4 +1,4 @@
-#include "cetakfiskal.h"
+#include "laporanfiskal.h"
 
 #include "core/eksporfiskal.h"
 #include "core/fiskalstore.h"

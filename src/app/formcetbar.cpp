@@ -1,5 +1,5 @@
-#include "printbarcode.h"
-#include "ui_printbarcode.h"
+#include "formcetbar.h"
+#include "ui_formcetbar.h"
 
 #include "core/escpos.h"
 #include "core/gridcells.h"

@@ -1,0 +1,621 @@
+#include "formmain.h"
+#include "ui_formmain.h"
+
+#include "formaset.h"
+#include "laporanfiskal.h"
+#include "core/formats.h"
+#include "core/keyfilter.h"
+#include "formfiskal.h"
+#include "gridview.h"
+#include "icons.h"
+#include "formidentitas.h"
+#include "formlabelkertas.h"
+#include "formcetbar.h"
+#include "formprinterlabel.h"
+#include "ui/dialogs.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+TFormMain *FormMain = nullptr;
+
+namespace {
+const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 174, 85,
+                                                       113, 169, 89,  85, 81, 80,  73};
+const int kPanelWidths[5] = {50, 100, 50, 150, 50};
+
+// Lets the window adjust how each cell is drawn.
+class GridCanvas : public QStyledItemDelegate
+{
+public:
+    GridCanvas(const TFormMain *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form)
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_form->sgridDataPrepareCanvas(option, index);
+    }
+
+private:
+    const TFormMain *m_form;
+};
+
+#ifdef Q_OS_WIN
+const QString kLineBreak = QStringLiteral("\r\n");
+#else
+const QString kLineBreak = QStringLiteral("\n");
+#endif
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent)
+    : QMainWindow(parent), MemDataset1(reportFeedFields()), ui(std::make_unique<Ui::TFormMain>())
+{
+    ui->setupUi(this);
+
+    frDBDataSet1.setDataSet(&MemDataset1);
+    frReport1.setDataSet(&frDBDataSet1);
+    frReport2.setDataSet(&frDBDataSet1);
+    connect(&frDBDataSet1, &ReportDataSource::CheckEOF, this, &TFormMain::frDBDataSet1CheckEOF);
+
+    QFont searchFont = ui->edCari->font();
+    searchFont.setPixelSize(16);
+    ui->edCari->setFont(searchFont);
+
+    ui->SpeedButton1->setIcon(Icons::cari());
+    ui->SpeedButton2->setIcon(Icons::tambah());
+    ui->SpeedButton3->setIcon(Icons::cetak());
+    ui->SpeedButton4->setIcon(Icons::barcode());
+    ui->MenuCari->setIcon(Icons::cari());
+    ui->MenuTambahAset->setIcon(Icons::tambah());
+    ui->MenuKeluar->setIcon(Icons::keluar());
+    ui->MenuCetakDaftar->setIcon(Icons::cetak());
+    ui->MenuCetakBarcode->setIcon(Icons::barcode());
+
+    ui->StatusBar1->setFixedHeight(23);
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        ui->StatusBar1->addWidget(m_panels[i]);
+    }
+    m_panels[0]->setText(QStringLiteral("Total"));
+    m_panels[2]->setText(QStringLiteral("Nilai"));
+
+    m_model = new AsetGridModel(this);
+    GridView *grid = ui->sgridData;
+    grid->setModel(m_model);
+    // The views do not own their delegate; the grid's parent does, and
+    // deletes the views before it.
+    auto *canvas = new GridCanvas(this, grid->parent());
+    grid->setItemDelegate(canvas);
+    grid->fixedView()->setItemDelegate(canvas);
+    ui->edCari->installEventFilter(this);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        grid->setColumnWidth(c, kColumnWidths[c]);
+
+    connect(ui->MenuCari, &QAction::triggered, this, &TFormMain::MenuCariClick);
+    connect(ui->MenuTampilAsetTerhapus, &QAction::triggered, this,
+            &TFormMain::MenuTampilAsetTerhapusClick);
+    connect(ui->MenuUrutUser, &QAction::triggered, this, &TFormMain::MenuUrutUserClick);
+    connect(ui->MenuUrutNoAset, &QAction::triggered, this, &TFormMain::MenuUrutNoAsetClick);
+    connect(ui->MenuUrutTglPembelian, &QAction::triggered, this,
+            &TFormMain::MenuUrutTglPembelianClick);
+    connect(ui->MenuUrutNamaBarang, &QAction::triggered, this, &TFormMain::MenuUrutNamaBarangClick);
+    connect(ui->MenuUrutHargaBeli, &QAction::triggered, this, &TFormMain::MenuUrutHargaBeliClick);
+    connect(ui->MenuTambahAset, &QAction::triggered, this, &TFormMain::MenuTambahAsetClick);
+    connect(ui->MenuPerbaruiData, &QAction::triggered, this, &TFormMain::MenuPerbaruiDataClick);
+    connect(ui->MenuHapusData, &QAction::triggered, this, &TFormMain::MenuHapusDataClick);
+    connect(ui->MenuIdentitas, &QAction::triggered, this, &TFormMain::MenuIdentitasClick);
+    connect(ui->MenuKeluar, &QAction::triggered, this, &TFormMain::MenuKeluarClick);
+    connect(ui->MenuCetakDaftar, &QAction::triggered, this, &TFormMain::MenuCetakDaftarClick);
+    connect(ui->MenuItem2, &QAction::triggered, this, &TFormMain::MenuItem2Click);
+    connect(ui->MenuCetakBarcode, &QAction::triggered, this, &TFormMain::MenuCetakBarcodeClick);
+    connect(ui->MenuCetakBarcodeSampai, &QAction::triggered, this,
+            &TFormMain::MenuCetakBarcodeSampaiClick);
+    connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
+    connect(ui->MenuPrinterLabel, &QAction::triggered, this, &TFormMain::MenuPrinterLabelClick);
+    connect(ui->MenuCetakLabelKertas, &QAction::triggered, this,
+            &TFormMain::MenuCetakLabelKertasClick);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TFormMain::MenuCariClick);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TFormMain::MenuTambahAsetClick);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TFormMain::MenuCetakDaftarClick);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
+    connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
+    connect(ui->MenuDataFiskal, &QAction::triggered, this, &TFormMain::MenuDataFiskalClick);
+    connect(ui->MenuCetakFiskal, &QAction::triggered, this, &TFormMain::MenuCetakFiskalClick);
+    connect(ui->MenuEksporFiskal, &QAction::triggered, this, &TFormMain::MenuEksporFiskalClick);
+
+    // Keyboard: the shortcuts show in the menus. Del deletes only while the
+    // grid has the focus, so it still edits the search text.
+    ui->MenuTambahAset->setShortcuts(
+        {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    ui->MenuPerbaruiData->setShortcut(QKeySequence(Qt::Key_F2));
+    ui->MenuHapusData->setShortcut(QKeySequence(Qt::Key_Delete));
+    ui->MenuHapusData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid->addAction(ui->MenuHapusData);
+    ui->MenuCari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ui->MenuCari->installEventFilter(this); // Ctrl+F goes to the search box
+    ui->MenuCetakDaftar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        new QShortcut(QKeySequence(key), grid, ui->MenuPerbaruiData, &QAction::trigger,
+                      Qt::WidgetWithChildrenShortcut);
+
+    setWindowIcon(Icons::korvat());
+
+    // Data exchange, backup, undelete and history.
+    connect(ui->MenuEksporData, &QAction::triggered, this, &TFormMain::MenuEksporDataClick);
+    connect(ui->MenuImporData, &QAction::triggered, this, &TFormMain::MenuImporDataClick);
+    connect(ui->MenuCadangkan, &QAction::triggered, this, &TFormMain::MenuCadangkanClick);
+    connect(ui->MenuPulihkanCadangan, &QAction::triggered, this,
+            &TFormMain::MenuPulihkanCadanganClick);
+    connect(ui->MenuPulihkanAset, &QAction::triggered, this, &TFormMain::MenuPulihkanAsetClick);
+    connect(ui->MenuRiwayatAset, &QAction::triggered, this, &TFormMain::MenuRiwayatAsetClick);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormMain::updatePulihkanAset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
+    updatePulihkanAset();
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate()
+{
+    ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
+    ui->edCari->clear();
+    fitKeterangan();
+}
+
+void TFormMain::FormResize()
+{
+    fitKeterangan();
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMain::fitKeterangan()
+{
+    QTableView *grid = ui->sgridData;
+    int others = 0;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        if (c != AsetGridModel::ColKeterangan)
+            others += grid->columnWidth(c); // a hidden column counts 0
+    const int width = this->width() - others - 28;
+    grid->setColumnWidth(AsetGridModel::ColKeterangan,
+                         width >= 0 ? width : grid->horizontalHeader()->defaultSectionSize());
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window has painted, so an error box has a window to sit on.
+    QTimer::singleShot(0, this, &TFormMain::FormShow);
+}
+
+void TFormMain::FormShow()
+{
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
+        dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        dmAset->DBCon.Open();
+        Baca_Aset(QString()); // reads the organisation details too
+    });
+}
+
+void TFormMain::updateCaption()
+{
+    setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
+    updateEmptyHint();
+}
+
+void TFormMain::updateEmptyHint()
+{
+    QString hint;
+    if (!m_searched.isEmpty()) {
+        hint = QStringLiteral("Tidak ada aset yang cocok dengan pencarian \"%1\".").arg(m_searched);
+    } else {
+        hint = QStringLiteral("Belum ada aset dalam daftar.\nTekan Ins atau pilih File \u2192 "
+                              "Tambah Aset untuk mencatat aset pertama.");
+        if (m_org.nama.isEmpty() && m_org.alamat.isEmpty() && m_org.keterangan.isEmpty())
+            hint += QStringLiteral("\n\nNama dan alamat organisasi belum diisi: pilih File "
+                                   "\u2192 Identitas Organisasi... untuk mengisinya.");
+    }
+    ui->sgridData->setEmptyText(hint);
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::FormClose()
+{
+    if (m_closed || !dmAset)
+        return;
+    m_closed = true;
+    Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
+                     [] { dmAset->CloseTable(); });
+}
+
+void TFormMain::MenuKeluarClick()
+{
+    close();
+}
+
+void TFormMain::MenuTentangProgramClick()
+{
+    const QStringList lines = {
+        QStringLiteral("KORVAT"),
+        QStringLiteral("Mengelola inventori aset dengan mudah."),
+        QString(),
+        QStringLiteral("Produk asli Indonesia."),
+        QStringLiteral("Pastikan anda menggunakan software asli bukan copy/bajakan demi "
+                       "kemandirian dan kemajuan Indonesia."),
+        QString(),
+        QStringLiteral("Versi " KORVAT_VERSION),
+    };
+    Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
+}
+
+void TFormMain::MenuIdentitasClick()
+{
+    Dialogs::guarded(this, QStringLiteral("Identitas organisasi tidak dapat disimpan"), [&] {
+        OrgDetails details = dmAset->ReadOrganisasi();
+        if (!TFormIdentitas::edit(this, &details))
+            return;
+        dmAset->SaveOrganisasi(details);
+        m_org = details;
+        updateCaption();
+    });
+}
+
+SortBy TFormMain::sortChoice() const
+{
+    if (ui->MenuUrutUser->isChecked())
+        return SortBy::User;
+    if (ui->MenuUrutNoAset->isChecked())
+        return SortBy::NoAset;
+    if (ui->MenuUrutTglPembelian->isChecked())
+        return SortBy::TglPembelian;
+    if (ui->MenuUrutNamaBarang->isChecked())
+        return SortBy::NamaBarang;
+    if (ui->MenuUrutHargaBeli->isChecked())
+        return SortBy::Harga;
+    return SortBy::None;
+}
+
+void TFormMain::Baca_Aset(const QString &NOIDX)
+{
+    const AsetQuery query =
+        composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
+    AsetGridModel::LoadResult loaded;
+    {
+        // No read lock is held after the load, whichever way it ends.
+        QueryCloser closer(dmAset->quAset);
+        dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
+        try {
+            loaded = m_model->load(dmAset->quAset, NOIDX);
+        } catch (...) {
+            setRow(1); // the rows read before the failure stay; one is current
+            throw;
+        }
+    }
+
+    if (loaded.reselect >= 0)
+        setRow(loaded.reselect + 1);
+    else if (loaded.count > 0)
+        setRow(1);
+
+    m_panels[1]->setText(QString::number(loaded.count) + QStringLiteral(" aset"));
+    m_panels[3]->setText(Formats::nilai(loaded.nilai));
+
+    for (int k = 0; k < 5; ++k)
+        totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
+    m_searched = ui->edCari->text();
+
+    // With the first list that loads, also when the file opened only on a
+    // later command.
+    if (!m_orgRead) {
+        m_org = dmAset->ReadOrganisasi();
+        m_orgRead = true;
+        updateCaption();
+    }
+    updateEmptyHint();
+    warnUnreadableDates(loaded.unreadableDates);
+}
+
+void TFormMain::warnUnreadableDates(const std::vector<int> &rows)
+{
+    // Once per asset, not at every search or save.
+    bool unwarned = false;
+    for (int r : rows) {
+        const QString key = m_model->cellText(r, AsetGridModel::ColNoIdx);
+        if (!m_tanggalDiperingatkan.contains(key)) {
+            m_tanggalDiperingatkan.insert(key);
+            unwarned = true;
+        }
+    }
+    if (unwarned)
+        Dialogs::Peringatan(this, m_model->unreadableDatesWarning(rows));
+}
+
+void TFormMain::setRow(int row)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    QTableView *grid = ui->sgridData;
+    const int column =
+        grid->currentIndex().isValid() ? grid->currentIndex().column() : int(AsetGridModel::ColNo);
+    const QModelIndex index = m_model->index(row - 1, column);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+}
+
+int TFormMain::RowCount() const
+{
+    return m_model->rowCount() + 1;
+}
+
+int TFormMain::Row() const
+{
+    const QModelIndex current = ui->sgridData->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+QString TFormMain::Cells(int col, int row) const
+{
+    if (row == 0)
+        return AsetGridModel::headerText(col);
+    return m_model->cellText(row - 1, col);
+}
+
+bool TFormMain::TanggalTerbaca(int row) const
+{
+    return row < 1 || row > m_model->rowCount() || m_model->dateReadable(row - 1);
+}
+
+QString TFormMain::StatusPanel(int index) const
+{
+    return index >= 0 && index < 5 ? m_panels[index]->text() : QString();
+}
+
+QLineEdit *TFormMain::totalField(int index) const
+{
+    QLineEdit *const totals[5] = {ui->edtotaldepresiasi1, ui->edtotaldepresiasi2,
+                                  ui->edtotaldepresiasi3, ui->edtotaldepresiasi4,
+                                  ui->edtotaldepresiasi5};
+    return totals[index - 1];
+}
+
+QString TFormMain::TotalDepresiasi(int index) const
+{
+    return index >= 1 && index <= 5 ? totalField(index)->text() : QString();
+}
+
+// Register commands.
+
+void TFormMain::MenuCariClick()
+{
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
+}
+
+void TFormMain::chooseSort(QAction *chosen)
+{
+    for (QAction *item : {ui->MenuUrutUser, ui->MenuUrutNoAset, ui->MenuUrutTglPembelian,
+                          ui->MenuUrutNamaBarang, ui->MenuUrutHargaBeli})
+        item->setChecked(item == chosen); // choosing the checked item keeps it checked
+    ui->MenuCari->trigger();
+}
+
+void TFormMain::MenuUrutUserClick()
+{
+    chooseSort(ui->MenuUrutUser);
+}
+void TFormMain::MenuUrutNoAsetClick()
+{
+    chooseSort(ui->MenuUrutNoAset);
+}
+void TFormMain::MenuUrutTglPembelianClick()
+{
+    chooseSort(ui->MenuUrutTglPembelian);
+}
+void TFormMain::MenuUrutNamaBarangClick()
+{
+    chooseSort(ui->MenuUrutNamaBarang);
+}
+void TFormMain::MenuUrutHargaBeliClick()
+{
+    chooseSort(ui->MenuUrutHargaBeli);
+}
+
+void TFormMain::MenuTampilAsetTerhapusClick()
+{
+    // The menu item is checkable: triggering it has already inverted the mark.
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"),
+                     [&] { Baca_Aset(QString()); });
+}
+
+void TFormMain::MenuHapusDataClick()
+{
+    if (RowCount() <= 1)
+        return;
+    const int row = Row();
+    const QString question = QStringLiteral("Akan menghapus aset nomor ") +
+                             Cells(AsetGridModel::ColNoAset, row) + QStringLiteral(" (") +
+                             Cells(AsetGridModel::ColNamaBarang, row) +
+                             QStringLiteral(") dari daftar aset?");
+    if (!Dialogs::Konfirmasi(this, question))
+        return;
+    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat dihapus"), [&] {
+        dmAset->DeleteAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
+        // The row above, or the deleted row itself when it was the only one;
+        // above row 1 is the header, whose text matches no key.
+        const QString reselect = RowCount() <= 2 ? Cells(AsetGridModel::ColNoIdx, 1)
+                                                 : Cells(AsetGridModel::ColNoIdx, row - 1);
+        Baca_Aset(reselect);
+    });
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->edCari && event->type() == QEvent::KeyPress)
+        return edCariKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == ui->MenuCari && event->type() == QEvent::Shortcut) {
+        // The shortcut readies a new search; the menu item runs it.
+        ui->edCari->setFocus(Qt::ShortcutFocusReason);
+        ui->edCari->selectAll();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFormMain::edCariKeyPress(QKeyEvent *event)
+{
+    switch (KeyFilter::classify(event, KeyFilter::isTextKey)) {
+    case KeyFilter::Action::Enter:
+        ui->MenuCari->trigger();
+        return true;
+    case KeyFilter::Action::Discard:
+        return true;
+    case KeyFilter::Action::Pass:
+        break;
+    }
+    return false;
+}
+
+void TFormMain::sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    // Red whether or not the cell is selected; the model gives the colour.
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    if (colour.isValid()) {
+        const QBrush brush = colour.value<QColor>();
+        option->palette.setBrush(QPalette::Text, brush);
+        option->palette.setBrush(QPalette::HighlightedText, brush);
+    }
+}
+
+// Asset entry.
+
+void TFormMain::MenuTambahAsetClick()
+{
+    FormAset->setMode(QStringLiteral("new"));
+    FormAset->setWindowTitle(QStringLiteral("Aset - Tambah"));
+    FormAset->exec();
+}
+
+void TFormMain::MenuPerbaruiDataClick()
+{
+    if (RowCount() <= 1)
+        return;
+    FormAset->setMode(QStringLiteral("edit"));
+    FormAset->setWindowTitle(QStringLiteral("Aset - Edit"));
+    FormAset->fillFromGridRow(Row());
+    FormAset->exec();
+}
+
+void TFormMain::sgridDataDblClick()
+{
+    ui->MenuPerbaruiData->trigger();
+}
+
+// Reports.
+
+void TFormMain::cetakLaporan(ReportKind kind, Report &report)
+{
+    Dialogs::guarded(this, QStringLiteral("Laporan tidak dapat dibuat"), [&] {
+        ReportTexts texts;
+        texts.orgNama = m_org.nama;
+        texts.orgAlamat = m_org.alamat;
+        texts.orgInfo = m_org.keterangan;
+        texts.search = ui->edCari->text();
+        texts.totalNilai = StatusPanel(3);
+        for (int k = 1; k <= 5; ++k)
+            texts.totalDepresiasi << TotalDepresiasi(k);
+        texts.today = QDate::currentDate();
+        CetakLaporan(this, kind, *this, MemDataset1, report, texts);
+    });
+}
+
+void TFormMain::MenuCetakDaftarClick()
+{
+    cetakLaporan(ReportKind::DaftarAset, frReport1);
+}
+
+void TFormMain::MenuItem2Click()
+{
+    cetakLaporan(ReportKind::Depresiasi, frReport2);
+}
+
+void TFormMain::frDBDataSet1CheckEOF(bool &Eof)
+{
+    Q_UNUSED(Eof);
+}
+
+// Labels.
+
+void TFormMain::MenuCetakBarcodeClick()
+{
+    Dialogs::guarded(this, [] {
+        if (FormCetBar->prepareSingle())
+            FormCetBar->exec();
+    });
+}
+
+void TFormMain::MenuCetakBarcodeSampaiClick()
+{
+    Dialogs::guarded(this, [] {
+        if (FormCetBar->prepareRun())
+            FormCetBar->exec();
+    });
+}
+
+// Fiscal depreciation.
+
+void TFormMain::MenuDataFiskalClick()
+{
+    Dialogs::guarded(this, [&] { BukaDataFiskal(this, *this); });
+}
+
+void TFormMain::MenuCetakFiskalClick()
+{
+    Dialogs::guarded(this, [&] { CetakFiskal(this, m_org, QDate::currentDate()); });
+}
+
+void TFormMain::MenuEksporFiskalClick()
+{
+    Dialogs::guarded(this, [&] { EksporFiskal(this, QDate::currentDate()); });
+}
+
+// Label printer and labels on A4 sheets.
+
+void TFormMain::MenuPrinterLabelClick()
+{
+    Dialogs::guarded(this, [this] { PilihPrinterLabel(this); });
+}
+
+void TFormMain::MenuCetakLabelKertasClick()
+{
+    Dialogs::guarded(this, [this] { CetakLabelKertas(this, *this, m_org); });
+}
