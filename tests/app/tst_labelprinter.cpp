@@ -73,8 +73,7 @@ private:
     void printSelected();
 
     std::unique_ptr<WorkFolder> work;
-    // Handed to each test's DialogRecorder as the spooler.
-    std::unique_ptr<CaptureBackend> spooler;
+    // The shared printer's spooler in each test; the printer owns it.
     CaptureBackend *capture = nullptr;
 };
 
@@ -96,9 +95,8 @@ void TestLabelPrinter::cleanup()
 
 CaptureBackend *TestLabelPrinter::installSpooler(const QList<PrinterInfo> &printers)
 {
-    spooler = std::make_unique<CaptureBackend>();
-    spooler->printerList = printers;
-    capture = spooler.get();
+    capture = captureRawJobs();
+    capture->printerList = printers;
     return capture;
 }
 
@@ -127,7 +125,6 @@ void TestLabelPrinter::keptAcrossRestart()
     {
         installSpooler({kKantor, kLabel});
         DialogRecorder boxes;
-        boxes.printer = capture;
         ProgramUnderTest app;
         QVERIFY(!settingsTableExists());
         QStringList listed;
@@ -142,7 +139,6 @@ void TestLabelPrinter::keptAcrossRestart()
 
     installSpooler(afterRestart);
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     printSelected();
     QCOMPARE(FormCetBar->labelPrinter(), (LabelPrinterChoice{"Label58", 80}));
@@ -168,7 +164,6 @@ void TestLabelPrinter::cancelKeepsNothing()
 {
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 80, false);
     app.action("MenuPrinterLabel")->trigger();
@@ -185,7 +180,6 @@ void TestLabelPrinter::reportPrinterLeavesLabelPrinter()
                         work->path(QStringLiteral("rptaset.lrf"))));
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 58, true);
     app.action("MenuPrinterLabel")->trigger();
