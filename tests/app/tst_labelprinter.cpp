@@ -1,6 +1,7 @@
 #include "app/formprinterlabel.h"
 #include "capturebackend.h"
 #include "fixture.h"
+#include "modaldialog.h"
 #include "rawprint/rawprinter.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,25 +18,10 @@ namespace {
 const PrinterInfo kKantor{"Kantor", "Printer kantor A4", true, false, true};
 const PrinterInfo kLabel{"Label58", "", false, false, true};
 
-// Answers the next modal dialog of type T as a user would, once it shows.
-template <typename T> void whenShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
-
 // Picks a printer (by queue name, empty for the default) and a paper width.
 void choose(const QString &printer, int paperMm, bool ok, QStringList *listed = nullptr)
 {
-    whenShown<TFormPrinterLabel>([=](TFormPrinterLabel *d) {
+    whenModal<TFormPrinterLabel>([=](TFormPrinterLabel *d) {
         auto *list = d->findChild<QComboBox *>("cbxPrinter");
         if (listed)
             for (int i = 0; i < list->count(); ++i)
