@@ -14,8 +14,7 @@
 // It keeps looking until such a window is the active modal one, so a window
 // that opens only after other work (a progress display, a box) is found too;
 // after timeoutMs without one the test fails.
-template <typename T = QDialog>
-void whenModal(std::function<void(T *)> act, int timeoutMs = 5000)
+template <typename T = QDialog> void whenModal(std::function<void(T *)> act, int timeoutMs = 5000)
 {
     auto *timer = new QTimer(qApp);
     QElapsedTimer since;
