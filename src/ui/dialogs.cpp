@@ -1,13 +1,12 @@
 #include "dialogs.h"
 
-#include "rawprint/rawprinter.h"
-#include "rawprint/spoolerbackend.h"
 #include "seam.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QRegularExpression>
 
 #include <SQLiteCpp/Exception.h>
@@ -19,11 +18,9 @@ bool Seam::chooseDate(QDate *)
     return false;
 }
 
-void Seam::showReport(const QString &, const PreparedReport &) {}
-
-RawPrintBackend *Seam::printBackend()
+bool Seam::choosePrinter(QPrinter *, int)
 {
-    return nullptr;
+    return false;
 }
 
 namespace {
@@ -32,48 +29,6 @@ Seam *&installed()
     static Seam *s = nullptr;
     return s;
 }
-
-// The shared raw printer's back end while a seam is installed: asks the seam
-// at every run and job, so a seam may change where jobs go between them.
-class SeamPrintBackend : public RawPrintBackend
-{
-public:
-    explicit SeamPrintBackend(Seam *seam) : m_seam(seam) {}
-    void startJob(const QString &printer, const QString &title) override
-    {
-        m_job = &target();
-        m_job->startJob(printer, title);
-    }
-    void write(const QByteArray &data) override { m_job->write(data); }
-    void finishJob() override { m_job->finishJob(); }
-    QList<PrinterInfo> printers() override { return target().printers(); }
-    std::optional<PrinterInfo> beginRun(const QString &printer) override
-    {
-        m_run = &target();
-        return m_run->beginRun(printer);
-    }
-    void endRun() override
-    {
-        if (m_run)
-            m_run->endRun();
-        m_run = nullptr;
-    }
-
-private:
-    RawPrintBackend &target()
-    {
-        if (RawPrintBackend *backend = m_seam->printBackend())
-            return *backend;
-        if (!m_spooler)
-            m_spooler = std::make_unique<SpoolerBackend>();
-        return *m_spooler;
-    }
-
-    Seam *m_seam;
-    RawPrintBackend *m_job = nullptr;
-    RawPrintBackend *m_run = nullptr;
-    std::unique_ptr<SpoolerBackend> m_spooler;
-};
 
 bool answered(const Request &request, Reply *reply)
 {
@@ -87,7 +42,6 @@ bool answered(const Request &request, Reply *reply)
 void setSeam(Seam *s)
 {
     installed() = s;
-    Printer().setBackend(s ? std::make_unique<SeamPrintBackend>(s) : nullptr);
 }
 
 Seam *seam()
@@ -201,6 +155,16 @@ QString SaveFileName(QWidget *parent, const QString &caption, const QString &sug
                      const QString &filter)
 {
     return askFile(parent, {Kind::SaveFile, caption, filter, suggested});
+}
+
+bool PrintDialog(QWidget *parent, QPrinter *printer, int pageCount)
+{
+    if (Seam *s = installed())
+        return s->choosePrinter(printer, pageCount);
+    QPrintDialog dialog(printer, parent);
+    dialog.setMinMax(1, pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString errorText(const std::exception &e)

@@ -6,12 +6,15 @@
 #include <functional>
 #include <utility>
 
+class QPrinter;
 class QWidget;
 
 // The program's one message and error service: modal message boxes, the
-// input box, and the guard at every handler's edge. Every window, the report
-// preview included, reports through it. A test installs one Seam (seam.h)
-// that answers all of it instead of showing windows.
+// input and file boxes, the print dialog, and the guard at every handler's
+// edge. Every window, the report preview included, reports through it. A test
+// installs one Seam (seam.h) that answers all of it instead of showing
+// windows. Raw print jobs are none of its business: they go where the raw
+// printer's back end sends them.
 namespace Dialogs {
 
 enum class Kind { Warning, Question, Information, Error, Input, OpenFile, SaveFile };
@@ -32,8 +35,8 @@ struct Reply
 
 class Seam;
 
-// Puts the seam in place of the real windows, the preview and the spooler;
-// null restores them. The seam must outlive its installation.
+// Puts the seam in place of the real boxes and dialogs; null restores them.
+// The seam must outlive its installation.
 void setSeam(Seam *seam);
 // The installed seam, or null.
 Seam *seam();
@@ -58,6 +61,10 @@ bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, 
 QString OpenFileName(QWidget *parent, const QString &caption, const QString &filter);
 QString SaveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                      const QString &filter);
+
+// Qt's print dialog over pages 1 to pageCount, with a page range; sets up
+// *printer and returns true when the user pressed Print.
+bool PrintDialog(QWidget *parent, QPrinter *printer, int pageCount);
 
 // Message of an exception as the user sees it.
 QString errorText(const std::exception &e);

@@ -3,29 +3,25 @@
 #include "dialogs.h"
 
 class QDate;
-class PreparedReport;
-class RawPrintBackend;
+class QPrinter;
 
 namespace Dialogs {
 
-// Everything the windows ask of the user or hand to the outside world, in
-// one place: tests derive from this and install it with Dialogs::setSeam().
-// Only message() must be answered; the rest default to what keeps a test
-// quiet or, for raw jobs, to the system spooler.
+// Everything the windows ask of the user, in one place: tests derive from
+// this and install it with Dialogs::setSeam(). Only message() must be
+// answered; the rest default to what keeps a test quiet.
 class Seam
 {
 public:
     virtual ~Seam() = default;
 
-    // A message, question or input box; the reply a user would give.
+    // A message, question, input or file box; the reply a user would give.
     virtual Reply message(const Request &request) = 0;
     // The calendar: may change *date; true when a date was confirmed.
     virtual bool chooseDate(QDate *date);
-    // A prepared report instead of the modal preview; source names the
-    // template it came from, or what the pages show when there is none.
-    virtual void showReport(const QString &source, const PreparedReport &prepared);
-    // Where raw print jobs go; null means the system spooler.
-    virtual RawPrintBackend *printBackend();
+    // The print dialog over pages 1 to pageCount: may set up *printer; true
+    // when the user pressed Print. Cancelled unless a test says otherwise.
+    virtual bool choosePrinter(QPrinter *printer, int pageCount);
 };
 
 } // namespace Dialogs

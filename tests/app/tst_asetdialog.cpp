@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -511,9 +512,7 @@ private slots:
         FormAset->CalendarDialog1.Date = QDate(2026, 6, 1);
         bool editorOff = false;
         QDate first, last;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<QDialog>([&](QDialog *dialog) {
             auto *calendar = dialog->findChild<QCalendarWidget *>();
             editorOff = !calendar->isDateEditEnabled();
             first = calendar->minimumDate();

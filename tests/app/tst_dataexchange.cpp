@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "modaldialog.h"
 #include "sampleassets.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 // The data commands of the File menu: export, import, backup, restore,
 // undelete and the change history window.
@@ -34,16 +34,6 @@ class TestDataExchange : public QObject
         auto raw = openRaw(path);
         createAsetTable(raw);
         addSampleAssets(raw);
-    }
-
-    // Runs fn on the modal dialog of type T that the next command opens.
-    template <typename T, typename F> static void onModal(F fn)
-    {
-        QTimer::singleShot(0, [fn] {
-            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            fn(dialog);
-        });
     }
 
     static QString riwayatCount()
@@ -86,7 +76,7 @@ private slots:
         chooser.answers << file;
         int listed = -1;
         bool enabled = false;
-        onModal<QDialog>([&](QDialog *dialog) {
+        whenModal<QDialog>([&](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("FormImpor"));
             listed = dialog->findChild<QTableView *>("tblImpor")->model()->rowCount();
             auto *impor = dialog->findChild<QAbstractButton *>("bbtnImpor");
@@ -124,7 +114,7 @@ private slots:
         chooser.answers << work.path("salah.csv");
         bool enabled = true;
         QString problem, summary;
-        onModal<QDialog>([&](QDialog *dialog) {
+        whenModal<QDialog>([&](QDialog *dialog) {
             auto *impor = dialog->findChild<QAbstractButton *>("bbtnImpor");
             enabled = impor->isEnabled();
             impor->click();
@@ -199,7 +189,7 @@ private slots:
 
         QStringList shown;
         QString title;
-        onModal<QDialog>([&](QDialog *dialog) {
+        whenModal<QDialog>([&](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("FormRiwayat"));
             title = dialog->findChild<QLabel *>("lbAset")->text();
             const auto *table = dialog->findChild<QTableWidget *>("tblRiwayat");

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include "app/laporanfiskal.h"
 #include "core/fiskalstore.h"
@@ -15,7 +16,6 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -49,9 +49,7 @@ class TestFiskalWindows : public QObject
     {
         FormMain->setRow(row);
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<QDialog>([&](QDialog *dialog) {
             ran = true;
             body(dialog);
             if (dialog->isVisible())

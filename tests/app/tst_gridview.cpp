@@ -1,5 +1,6 @@
 #include "app/gridview.h"
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -238,9 +238,7 @@ private slots:
         fill(0);
         start();
         QVERIFY(grid()->emptyText().contains(QLatin1String("Identitas Organisasi")));
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<QDialog>([](QDialog *dialog) {
             dialog->findChild<QLineEdit *>("edNama")->setText(QStringLiteral("Yayasan"));
             dialog->accept();
         });

@@ -1,11 +1,11 @@
 #include "app/calendardialog.h"
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -109,9 +109,7 @@ private slots:
 
         QString caption;
         if (!opened.isEmpty())
-            QTimer::singleShot(0, [&] {
-                QWidget *modal = QApplication::activeModalWidget();
-                QVERIFY(modal);
+            whenModal<QWidget>([&](QWidget *modal) {
                 caption = modal->windowTitle();
                 modal->close();
             });

@@ -4,6 +4,7 @@
 #include "app/formlabelkertas.h"
 #include "core/labelsheet.h"
 #include "fixture.h"
+#include "modaldialog.h"
 #include "report/reportoutput.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -28,21 +28,13 @@ constexpr int kDpi = 200;
 // Sets the sheet options once the dialog shows, then presses OK or Cancel.
 void answerOptions(int position, bool qr, bool ok)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto *d = qobject_cast<TFormLabelKertas *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    whenModal<TFormLabelKertas>([=](TFormLabelKertas *d) {
         d->findChild<QSpinBox *>("spnPosisi")->setValue(position);
         d->findChild<QComboBox *>("cbxSimbol")->setCurrentIndex(qr ? 1 : 0);
         d->findChild<QDialogButtonBox *>("buttonBox")
             ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
             ->click();
     });
-    timer->start();
 }
 
 bool run(const QString &program, const QStringList &args, QString *out)

@@ -1,6 +1,7 @@
 #include "app/formprinterlabel.h"
 #include "capturebackend.h"
 #include "fixture.h"
+#include "modaldialog.h"
 #include "rawprint/rawprinter.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,25 +18,10 @@ namespace {
 const PrinterInfo kKantor{"Kantor", "Printer kantor A4", true, false, true};
 const PrinterInfo kLabel{"Label58", "", false, false, true};
 
-// Answers the next modal dialog of type T as a user would, once it shows.
-template <typename T> void whenShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
-
 // Picks a printer (by queue name, empty for the default) and a paper width.
 void choose(const QString &printer, int paperMm, bool ok, QStringList *listed = nullptr)
 {
-    whenShown<TFormPrinterLabel>([=](TFormPrinterLabel *d) {
+    whenModal<TFormPrinterLabel>([=](TFormPrinterLabel *d) {
         auto *list = d->findChild<QComboBox *>("cbxPrinter");
         if (listed)
             for (int i = 0; i < list->count(); ++i)
@@ -73,8 +58,7 @@ private:
     void printSelected();
 
     std::unique_ptr<WorkFolder> work;
-    // Handed to each test's DialogRecorder as the spooler.
-    std::unique_ptr<CaptureBackend> spooler;
+    // The shared printer's spooler in each test; the printer owns it.
     CaptureBackend *capture = nullptr;
 };
 
@@ -96,9 +80,8 @@ void TestLabelPrinter::cleanup()
 
 CaptureBackend *TestLabelPrinter::installSpooler(const QList<PrinterInfo> &printers)
 {
-    spooler = std::make_unique<CaptureBackend>();
-    spooler->printerList = printers;
-    capture = spooler.get();
+    capture = captureRawJobs();
+    capture->printerList = printers;
     return capture;
 }
 
@@ -127,7 +110,6 @@ void TestLabelPrinter::keptAcrossRestart()
     {
         installSpooler({kKantor, kLabel});
         DialogRecorder boxes;
-        boxes.printer = capture;
         ProgramUnderTest app;
         QVERIFY(!settingsTableExists());
         QStringList listed;
@@ -142,7 +124,6 @@ void TestLabelPrinter::keptAcrossRestart()
 
     installSpooler(afterRestart);
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     printSelected();
     QCOMPARE(FormCetBar->labelPrinter(), (LabelPrinterChoice{"Label58", 80}));
@@ -168,7 +149,6 @@ void TestLabelPrinter::cancelKeepsNothing()
 {
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 80, false);
     app.action("MenuPrinterLabel")->trigger();
@@ -185,7 +165,6 @@ void TestLabelPrinter::reportPrinterLeavesLabelPrinter()
                         work->path(QStringLiteral("rptaset.lrf"))));
     installSpooler({kKantor, kLabel});
     DialogRecorder boxes;
-    boxes.printer = capture;
     ProgramUnderTest app;
     choose("Label58", 58, true);
     app.action("MenuPrinterLabel")->trigger();

@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -166,9 +166,7 @@ private slots:
     void organisationDialogSavesIntoTheFile()
     {
         start();
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<QDialog>([](QDialog *dialog) {
             dialog->findChild<QLineEdit *>("edNama")->setText(QStringLiteral("Yayasan Ñ"));
             dialog->findChild<QLineEdit *>("edAlamat")->setText(QStringLiteral("Jl. A"));
             dialog->accept();

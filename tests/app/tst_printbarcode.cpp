@@ -66,8 +66,7 @@ private:
 
     std::unique_ptr<TFormCetBar> form;
     LabelGrid grid;
-    std::unique_ptr<CaptureBackend> captured;
-    CaptureBackend *capture = nullptr;
+    CaptureBackend *capture = nullptr; // owned by the shared printer
     std::unique_ptr<DialogRecorder> seam;
     QList<Dialogs::Request> boxes;
     Dialogs::Reply inputReply;
@@ -80,13 +79,11 @@ void TestPrintBarcode::init()
     grid.assets = threeAssets();
     form->setGrid(&grid);
 
-    captured = std::make_unique<CaptureBackend>();
-    capture = captured.get();
+    capture = captureRawJobs();
 
     boxes.clear();
     inputReply = Dialogs::Reply{false, {}};
     seam = std::make_unique<DialogRecorder>();
-    seam->printer = capture;
     seam->reply = [this](const Dialogs::Request &r) {
         boxes << r;
         return r.kind == Dialogs::Kind::Input ? inputReply : Dialogs::Reply{};
@@ -97,7 +94,7 @@ void TestPrintBarcode::cleanup()
 {
     seam.reset();
     form.reset();
-    captured.reset();
+    Printer().setBackend(nullptr);
 }
 
 void TestPrintBarcode::layout_data()

@@ -1,6 +1,7 @@
 #include "app/calendardialog.h"
 #include "app/translation.h"
 #include "fixture.h"
+#include "modaldialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
@@ -78,9 +78,7 @@ private slots:
     {
         QStringList buttons;
         QString caption, defaultButton;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModal<QMessageBox>([&](QMessageBox *box) {
             caption = box->windowTitle();
             for (QAbstractButton *b : box->buttons())
                 buttons << b->text().remove(u'&');
@@ -189,9 +187,7 @@ private slots:
     {
         QStringList buttons;
         QStringList monthButtons;
-        QTimer::singleShot(0, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        whenModal<QWidget>([&](QWidget *dialog) {
             for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
                 buttons << b->text();
             for (QToolButton *b :

@@ -1,5 +1,7 @@
 #include "capturebackend.h"
 
+#include "rawprint/rawprinter.h"
+
 #include <stdexcept>
 
 QByteArray CaptureBackend::Job::bytes() const
@@ -45,4 +47,12 @@ void CaptureBackend::finishJob()
     if (jobs.isEmpty() || jobs.constLast().finished)
         throw std::logic_error("CaptureBackend::finishJob without an open job");
     jobs.last().finished = true;
+}
+
+CaptureBackend *captureRawJobs()
+{
+    auto owned = std::make_unique<CaptureBackend>();
+    CaptureBackend *capture = owned.get();
+    Printer().setBackend(std::move(owned));
+    return capture;
 }

@@ -44,3 +44,8 @@ public:
     void write(const QByteArray &data) override;
     void finishJob() override;
 };
+
+// Sends the shared raw printer's jobs into a new CaptureBackend, which the
+// printer owns until the next Printer().setBackend() (null: the system
+// spooler again; a test's cleanup does that).
+CaptureBackend *captureRawJobs();

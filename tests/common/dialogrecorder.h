@@ -1,10 +1,13 @@
 #pragma once
 
-// The one seam of the windows for a test: records every message box instead
-// of showing it, answers the calendar, keeps the reports that would have been
-// previewed, and takes raw print jobs when given a back end.
+// The seams of the windows for a test: records every message box instead of
+// showing it, answers the calendar, cancels the print dialog and keeps the
+// reports that would have been previewed. Raw print jobs are not its
+// business: a test sends them elsewhere with captureRawJobs()
+// (capturebackend.h).
 
 #include "report/preparedreport.h"
+#include "report/preview/previewseam.h"
 #include "ui/seam.h"
 
 #include <QDate>
@@ -15,11 +18,19 @@
 
 // Installed while it lives. Questions are answered with `yes`, input boxes
 // with `inputText` (or cancelled when `yes` is false), unless `reply` is set.
-class DialogRecorder : public Dialogs::Seam
+class DialogRecorder : public Dialogs::Seam, public Preview::Seam
 {
 public:
-    explicit DialogRecorder(bool answer = true) : yes(answer) { Dialogs::setSeam(this); }
-    ~DialogRecorder() override { Dialogs::setSeam(nullptr); }
+    explicit DialogRecorder(bool answer = true) : yes(answer)
+    {
+        Dialogs::setSeam(this);
+        Preview::setSeam(this);
+    }
+    ~DialogRecorder() override
+    {
+        Preview::setSeam(nullptr);
+        Dialogs::setSeam(nullptr);
+    }
     DialogRecorder(const DialogRecorder &) = delete;
     DialogRecorder &operator=(const DialogRecorder &) = delete;
 
@@ -47,7 +58,6 @@ public:
         if (onShow)
             onShow(source, prepared);
     }
-    RawPrintBackend *printBackend() override { return printer; }
 
     QString lastText() const { return requests.empty() ? QString() : requests.back().text; }
     QStringList texts() const
@@ -69,5 +79,4 @@ public:
     std::function<bool(QDate *)> calendar; // unset: the calendar is cancelled
     std::vector<PreparedReport> shown;
     std::function<void(const QString &source, const PreparedReport &)> onShow;
-    RawPrintBackend *printer = nullptr; // null: the system spooler
 };

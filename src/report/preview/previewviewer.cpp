@@ -1,12 +1,12 @@
 #include "previewviewer.h"
 
+#include "previewseam.h"
 #include "progressdisplay.h"
 #include "reportpreview.h"
-#include "ui/seam.h"
 
 void PreviewViewer::showReport(const Report &report)
 {
-    if (Dialogs::Seam *seam = Dialogs::seam()) {
+    if (Preview::Seam *seam = Preview::seam()) {
         const PreparedReport prepared = report.PrepareReport();
         seam->showReport(report.fileName(), prepared);
         return;
@@ -22,7 +22,7 @@ void PreviewViewer::showReport(const Report &report)
 
 void PreviewViewer::showPages(const PreparedReport &pages, const QString &title)
 {
-    if (Dialogs::Seam *seam = Dialogs::seam()) {
+    if (Preview::Seam *seam = Preview::seam()) {
         seam->showReport(title, pages);
         return;
     }

@@ -5,7 +5,7 @@
 class QWidget;
 
 // Shows a report in the modal preview window, preparing it behind a progress
-// display when that takes a while. With a Dialogs::Seam installed the seam
+// display when that takes a while. With a Preview::Seam installed the seam
 // receives the prepared report instead, so that showing does not block.
 class PreviewViewer : public ReportViewer
 {

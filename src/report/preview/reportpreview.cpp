@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -525,10 +524,7 @@ void ReportPreview::onPrint()
         printer.setPrinterName(lastPrinter());
     printer.setDocName(windowTitle());
     printer.setFromTo(1, m_report.pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_report.pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Dialogs::PrintDialog(this, &printer, m_report.pageCount()))
         return;
     lastPrinter() = printer.printerName();
     Dialogs::guarded(this, [&] {

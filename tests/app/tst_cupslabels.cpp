@@ -89,7 +89,7 @@ void TestCupsLabels::cleanup()
 
 QStringList TestCupsLabels::printRun()
 {
-    // Raw jobs go to the system spooler: the seam has no back end of its own.
+    // Raw jobs go to the system spooler, which init() put back.
     seam = std::make_unique<DialogRecorder>();
     seam->reply = [this](const Dialogs::Request &) {
         return Dialogs::Reply{true, QString::number(grid.assets.size())};
