@@ -35,6 +35,7 @@ QString KeyFilter::keep(const QString &text, KeySet accepted)
 KeyFilter::KeyFilter(KeySet accepted, QObject *field)
     : QValidator(field), m_accepted(accepted), m_known(field->property("text").toString())
 {
+    Q_ASSERT(field->property("modified").isValid() && field->property("redoAvailable").isValid());
 }
 
 // The line edit tells: setting its text clears its modified flag, and undo

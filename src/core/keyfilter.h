@@ -11,6 +11,8 @@
 // was. Deleting inserts nothing, so Delete, Backspace and the other editing
 // keys always work. Text the program sets, or that undo brings back, is
 // taken as it is: a stored name may hold characters that typing cannot.
+// An edit that loses characters to the filter starts the field's undo
+// history afresh, as QLineEdit does whenever a validator changes the text.
 class KeyFilter : public QValidator
 {
     Q_OBJECT

@@ -118,7 +118,7 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("cursor"); // -1: all of it selected
         QTest::addColumn<Way>("way");
-        QTest::addColumn<QList<int>>("keys"); // key | modifiers
+        QTest::addColumn<QList<int>>("keys");  // key | modifiers
         QTest::addColumn<QString>("inserted"); // clipboard or dragged text
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursorAfter"); // -1: not checked
@@ -151,10 +151,14 @@ private slots:
                 << start << 1 << Way::Keys
                 << QList<int>{Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete}
                 << QString() << (digits ? "" : "ej") << 0;
+            row("Shift+End selects, Backspace deletes")
+                << start << 1 << Way::Keys
+                << QList<int>{int(Qt::ShiftModifier) | Qt::Key_End, Qt::Key_Backspace} << QString()
+                << start.left(1) << 1;
             if (f != QLatin1String("edCari")) // where Enter searches
-                row("Enter changes nothing") << start << 1 << Way::Keys
-                                             << QList<int>{Qt::Key_Return} << QString() << start
-                                             << 1;
+                row("Enter changes nothing")
+                    << start << 1 << Way::Keys << QList<int>{Qt::Key_Return} << QString() << start
+                    << 1;
             row("Ctrl+V over the selection")
                 << start << -1 << Way::Paste << none << (digits ? "4.5" : "Ruang/1")
                 << (digits ? "45" : "Ruang1") << (digits ? 2 : 6);
@@ -179,6 +183,7 @@ private slots:
                 << stored << mark << Way::Keys << QList<int>{Qt::Key_Delete, undo} << QString()
                 << stored << -1;
         }
+        // clang-format off
         QTest::newRow("edHarga: grouped price pasted")
             << "edHarga" << "" << 0 << Way::Paste << none << "12.500.000"
             << "12500000" << 8;
@@ -197,6 +202,7 @@ private slots:
             << QString() << "Ruang/1x" << -1;
         QTest::newRow("edtinggi: paste past the length limit")
             << "edtinggi" << "" << 0 << Way::Paste << none << "4567" << "456" << 3;
+        // clang-format on
     }
     void editsAndInsertions()
     {
