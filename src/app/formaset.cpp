@@ -6,7 +6,6 @@
 #include "core/formats.h"
 #include "core/gridcells.h"
 #include "core/keyfilter.h"
-#include "filteredinput.h"
 #include "ui/dialogs.h"
 
 #include <QKeyEvent>
@@ -37,14 +36,11 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(365, 264);
-    for (QWidget *field : {ui->edNoAset, ui->edUser, ui->edNamaBarang, ui->edHarga, ui->edNoSerial,
-                           ui->edKeterangan})
-        field->installEventFilter(this);
-    // Pasted text goes through the same key sets as typed text.
-    new FilteredInput(ui->edHarga, KeyFilter::isDigitKey);
+    // The price takes the digit key set, the other fields the text key set.
+    ui->edHarga->setValidator(new KeyFilter(KeyFilter::isDigitKey, ui->edHarga));
     for (QLineEdit *field :
          {ui->edNoAset, ui->edUser, ui->edNamaBarang, ui->edNoSerial, ui->edKeterangan})
-        new FilteredInput(field, KeyFilter::isTextKey);
+        field->setValidator(new KeyFilter(KeyFilter::isTextKey, field));
     // Stored texts of any length come in and go back whole.
     for (QLineEdit *field : findChildren<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
@@ -149,29 +145,12 @@ void TFormAset::fillFromGridRow(int row)
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->edTglBeli) {
-        if (event->type() == QEvent::MouseButtonDblClick || opensCalendar(event)) {
-            edTglBeliDblClick();
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        return watched == ui->edHarga ? edHargaKeyPress(key) : edNoAsetKeyPress(key);
+    if (watched == ui->edTglBeli &&
+        (event->type() == QEvent::MouseButtonDblClick || opensCalendar(event))) {
+        edTglBeliDblClick();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// Both return true when the key is discarded; Enter is discarded too.
-bool TFormAset::edHargaKeyPress(QKeyEvent *event)
-{
-    return KeyFilter::classify(event, KeyFilter::isDigitKey) != KeyFilter::Action::Pass;
-}
-
-bool TFormAset::edNoAsetKeyPress(QKeyEvent *event)
-{
-    return KeyFilter::classify(event, KeyFilter::isTextKey) != KeyFilter::Action::Pass;
 }
 
 void TFormAset::edTglBeliDblClick()

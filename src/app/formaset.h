@@ -58,8 +58,6 @@ protected:
 
 private:
     void FormCreate();
-    bool edHargaKeyPress(QKeyEvent *event);
-    bool edNoAsetKeyPress(QKeyEvent *event);
     void save();
     void fill(QLineEdit *field, const QString &text);
     // In mode "edit": whether the user changed the field's text.

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
@@ -98,8 +97,9 @@ TFormCetBar::TFormCetBar(QWidget *parent) : QDialog(parent), ui(std::make_unique
                                                 style()->standardIcon(QStyle::SP_DialogOkButton)));
     ui->edRecGrid->hide();
 
+    // Height, width and spacing take the digit key set.
     for (QLineEdit *edit : {ui->edtinggi, ui->edLebar, ui->edSpasi})
-        edit->installEventFilter(this);
+        edit->setValidator(new KeyFilter(KeyFilter::isDigitKey, edit));
     connect(ui->bbtnCetakUrut, &QPushButton::clicked, this, &TFormCetBar::bbtnCetakUrutClick);
 
     for (QLineEdit *edit : {ui->edkode, ui->edtinggi, ui->edLebar, ui->edSpasi, ui->edJudul1})
@@ -341,26 +341,6 @@ void TFormCetBar::PrintBarcodeStart(const QString &Tipe, const QString &Kode, co
         throw;
     }
     printer.endDoc();
-}
-
-void TFormCetBar::edtinggiKeyPress(QChar &Key)
-{
-    if (!KeyFilter::isDigitKey(Key))
-        Key = QChar(0);
-}
-
-bool TFormCetBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        // Keys without a character (arrows, Delete, Home) are not typing.
-        for (QChar key : text) {
-            edtinggiKeyPress(key);
-            if (key.isNull())
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFormCetBar::showEvent(QShowEvent *event)

@@ -65,16 +65,11 @@ public:
     QImage previewImage() const { return m_preview; }
     QStringList previewHints() const { return m_hints; }
 
-    // The typing filter of the height, width and spacing fields: Backspace,
-    // Tab and digits pass, any other character becomes 0 (discarded).
-    void edtinggiKeyPress(QChar &Key);
-
 public slots:
     // Prints the run; an error ends it at the failing label and is reported.
     void bbtnCetakUrutClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

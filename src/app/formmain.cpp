@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QStatusBar>
@@ -97,7 +96,9 @@ TFormMain::TFormMain(QWidget *parent)
     auto *canvas = new GridCanvas(this, grid->parent());
     grid->setItemDelegate(canvas);
     grid->fixedView()->setItemDelegate(canvas);
-    ui->edCari->installEventFilter(this);
+    // The text key set; Enter runs the search.
+    ui->edCari->setValidator(new KeyFilter(KeyFilter::isTextKey, ui->edCari));
+    connect(ui->edCari, &QLineEdit::returnPressed, ui->MenuCari, &QAction::trigger);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
@@ -480,8 +481,6 @@ void TFormMain::MenuHapusDataClick()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->edCari && event->type() == QEvent::KeyPress)
-        return edCariKeyPress(static_cast<QKeyEvent *>(event));
     if (watched == ui->MenuCari && event->type() == QEvent::Shortcut) {
         // The shortcut readies a new search; the menu item runs it.
         ui->edCari->setFocus(Qt::ShortcutFocusReason);
@@ -489,20 +488,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool TFormMain::edCariKeyPress(QKeyEvent *event)
-{
-    switch (KeyFilter::classify(event, KeyFilter::isTextKey)) {
-    case KeyFilter::Action::Enter:
-        ui->MenuCari->trigger();
-        return true;
-    case KeyFilter::Action::Discard:
-        return true;
-    case KeyFilter::Action::Pass:
-        break;
-    }
-    return false;
 }
 
 void TFormMain::sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QModelIndex &index) const

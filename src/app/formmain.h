@@ -15,7 +15,6 @@
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStyleOptionViewItem;
@@ -123,8 +122,6 @@ private:
     void cetakLaporan(ReportKind kind, Report &report);
     void FormResize();
     void chooseSort(QAction *chosen);
-    // True when the key is consumed.
-    bool edCariKeyPress(QKeyEvent *event);
     void fitKeterangan();
     SortBy sortChoice() const;
     void updateCaption();

@@ -2,26 +2,40 @@
 
 #include <QChar>
 #include <QString>
+#include <QValidator>
 
-class QKeyEvent;
+// Holds a line edit to one key set, whichever way text comes in: typed,
+// pasted (by key, menu or middle button), dropped or composed by an input
+// method. Of what an edit of the user's inserts only the characters of the
+// set stay; an edit that keeps none is refused and the field stays as it
+// was. Deleting inserts nothing, so Delete, Backspace and the other editing
+// keys always work. Text the program sets, or that undo brings back, is
+// taken as it is: a stored name may hold characters that typing cannot.
+// An edit that loses characters to the filter starts the field's undo
+// history afresh, as QLineEdit does whenever a validator changes the text.
+class KeyFilter : public QValidator
+{
+    Q_OBJECT
 
-// The characters that typing may put into the program's fields.
-namespace KeyFilter {
+public:
+    using KeySet = bool (*)(QChar);
 
-// Backspace, Tab, space, ( ) -, digits and the letters A-Z, a-z.
-bool isTextKey(QChar c);
-// Backspace, Tab and the digits.
-bool isDigitKey(QChar c);
+    // Backspace, Tab, space, ( ) -, digits and the letters A-Z, a-z.
+    static bool isTextKey(QChar c);
+    // Backspace, Tab and the digits.
+    static bool isDigitKey(QChar c);
+    // The characters of text that accepted lets through, control codes left
+    // out: what a paste or a drop of text puts into a filtered field.
+    static QString keep(const QString &text, KeySet accepted);
 
-// What a key press in a filtered field does.
-enum class Action { Pass, Discard, Enter };
-// Only characters are filtered: keys that type none, or only control codes
-// (Delete's U+007F, Backspace, arrows, Home/End, shortcuts such as paste),
-// always pass; Enter is reported; a typed character passes when accepted.
-Action classify(const QKeyEvent *event, bool (*accepted)(QChar));
+    // Set on field, a QLineEdit, whose child it becomes.
+    KeyFilter(KeySet accepted, QObject *field);
 
-// The characters of text that accepted lets through, control codes left out:
-// what a paste or a drop of text puts into a filtered field.
-QString keep(const QString &text, bool (*accepted)(QChar));
+    State validate(QString &input, int &pos) const override;
 
-} // namespace KeyFilter
+private:
+    bool userEdit() const;
+
+    KeySet m_accepted;
+    mutable QString m_known; // the field's text after the last edit
+};

@@ -12,26 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVariantList>
 
 #include <vector>
-
-// One key press and release as the platform delivers them, with the text
-// Qt gives the key on Linux (U+007F for Delete, U+0008 for Backspace).
-inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QString text;
-    if (key == Qt::Key_Delete)
-        text = QChar(0x7f);
-    else if (key == Qt::Key_Backspace)
-        text = QChar(0x08);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
 
 // The program's windows on the database in the current folder, as start-up
 // creates them; the main window is shown and loaded.

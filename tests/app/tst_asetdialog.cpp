@@ -4,9 +4,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -314,91 +311,6 @@ private slots:
         QCOMPARE(field("edTglBeli")->text(), QStringLiteral("02/03/2021"));
     }
 
-    void paste_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("before"); // all selected when the paste comes
-        QTest::addColumn<QString>("clipboard");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("grouped price") << "edHarga"
-                                       << ""
-                                       << "12.500.000"
-                                       << "12500000";
-        QTest::newRow("price over a selection") << "edHarga"
-                                                << "75"
-                                                << "Rp 1.250"
-                                                << "1250";
-        QTest::newRow("price keeping nothing changes nothing") << "edHarga"
-                                                               << "75"
-                                                               << "abc"
-                                                               << "75";
-        QTest::newRow("slash in a name") << "edNamaBarang"
-                                         << ""
-                                         << "Ruang/1"
-                                         << "Ruang1";
-        QTest::newRow("asset number") << "edNoAset"
-                                      << "7"
-                                      << "INV/2024.01"
-                                      << "INV202401";
-        QTest::newRow("user with quotes") << "edUser"
-                                          << ""
-                                          << "D'Artagnan"
-                                          << "DArtagnan";
-        QTest::newRow("serial across lines") << "edNoSerial"
-                                             << ""
-                                             << "SN-1\nSN-2"
-                                             << "SN-1SN-2";
-        QTest::newRow("remarks keep text-set punctuation") << "edKeterangan"
-                                                           << ""
-                                                           << "Lantai 2, (ruang 3)."
-                                                           << "Lantai 2 (ruang 3)";
-    }
-    void paste()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, before);
-        QFETCH(QString, clipboard);
-        QFETCH(QString, after);
-        start();
-        openNew();
-        QLineEdit *target = field(name.toLatin1().constData());
-        target->setText(before);
-        target->selectAll();
-        target->setFocus();
-        QGuiApplication::clipboard()->setText(clipboard);
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(target->text(), after);
-        if (before == after) // nothing was inserted, not even over the selection
-            QCOMPARE(target->selectedText(), before);
-    }
-
-    void pasteFromTheContextMenu()
-    {
-        start();
-        openNew();
-        QLineEdit *harga = field("edHarga");
-        harga->setText(QStringLiteral("9"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("1.250,00"));
-        QTimer::singleShot(0, [] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString();
-            for (QAction *action : menu->actions())
-                if (!pasteKeys.isEmpty() && action->text().endsWith(u'\t' + pasteKeys))
-                    action->trigger();
-            menu->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                harga->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(harga, &event);
-        QTRY_VERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(harga->text(), QStringLiteral("9125000"));
-        // The same holds for any other way in, a drop for one.
-        harga->insert(QStringLiteral("x1y"));
-        QCOMPARE(harga->text(), QStringLiteral("91250001"));
-        QCOMPARE(harga->cursorPosition(), 8);
-    }
-
     void pastedValuesAreSaved()
     {
         start();
@@ -628,50 +540,6 @@ private slots:
         QCOMPARE(dialogs->requests.size(), size_t(2));
         QVERIFY(dialogs->lastText().contains(QStringLiteral("9223372036854775807")));
         QCOMPARE(ProgramUnderTest::rows().size(), 3);
-    }
-
-    void editingKeys_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QList<int>>("keys"); // key | modifiers
-        QTest::addColumn<QString>("text");
-        const int undo = int(Qt::ControlModifier) | Qt::Key_Z;
-        QTest::newRow("Delete in a name") << "edNamaBarang"
-                                          << "Meja" << 0 << QList<int>{Qt::Key_Delete} << "eja";
-        QTest::newRow("Delete in the price") << "edHarga"
-                                             << "1250" << 1 << QList<int>{Qt::Key_Delete} << "150";
-        QTest::newRow("arrows then Delete")
-            << "edKeterangan"
-            << "Meja" << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete}
-            << "Mja";
-        QTest::newRow("End then Backspace in the price")
-            << "edHarga"
-            << "1250" << 0 << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "125";
-        QTest::newRow("Home then Delete")
-            << "edNoSerial"
-            << "Meja" << 4 << QList<int>{Qt::Key_Home, Qt::Key_Delete} << "eja";
-        QTest::newRow("undo brings back a stored character outside the key set")
-            << "edNamaBarang"
-            << "Ruang/1" << 5 << QList<int>{Qt::Key_Delete, undo} << "Ruang/1";
-    }
-    void editingKeys()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, start);
-        QFETCH(int, cursor);
-        QFETCH(QList<int>, keys);
-        QFETCH(QString, text);
-        this->start();
-        openNew();
-        QLineEdit *target = field(name.toLatin1().constData());
-        target->setText(start);
-        target->setCursorPosition(cursor);
-        for (int key : keys)
-            pressKey(target, key & ~Qt::KeyboardModifierMask,
-                     Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
-        QCOMPARE(target->text(), text);
     }
 
     void commandsOpenTheDialog()

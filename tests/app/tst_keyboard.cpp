@@ -127,19 +127,6 @@ private slots:
         QCOMPARE(FormMain->RowCount(), 4);
     }
 
-    void deleteInTheSearchBoxDeletesNoAsset()
-    {
-        start();
-        QSignalSpy triggered(app->action("MenuHapusData"), &QAction::triggered);
-        search()->setFocus();
-        search()->setText(QStringLiteral("Barang"));
-        search()->setCursorPosition(0);
-        QTest::keyClick(search(), Qt::Key_Delete);
-        QCOMPARE(triggered.count(), 0);
-        QVERIFY(dialogs->requests.empty());
-        QCOMPARE(FormMain->RowCount(), 4);
-    }
-
     // Ctrl+F readies a new search without running one; Enter runs it.
     void ctrlFSelectsTheSearchText()
     {

@@ -48,8 +48,6 @@ private slots:
     void runStopsAtFailingLabel();
     void settingsKept();
     void longTextsShownWhole();
-    void keyFilter_data();
-    void keyFilter();
     void typing_data();
     void typing();
     void printerBeforeRun_data();
@@ -477,35 +475,6 @@ void TestPrintBarcode::longTextsShownWhole()
     grid.assets[0].nama = QStringLiteral("Kursi");
     QVERIFY(form->prepareSingle());
     QCOMPARE(edit("edJudul1")->maxLength(), 35);
-}
-
-void TestPrintBarcode::keyFilter_data()
-{
-    // clang-format off
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("passes");
-
-    QTest::newRow("backspace") << 8 << true;
-    QTest::newRow("tab") << 9 << true;
-    QTest::newRow("0") << int('0') << true;
-    QTest::newRow("9") << int('9') << true;
-    QTest::newRow("letter") << int('a') << false;
-    QTest::newRow("minus") << int('-') << false;
-    QTest::newRow("space") << int(' ') << false;
-    QTest::newRow("enter") << 13 << false;
-    QTest::newRow("escape") << 27 << false;
-    QTest::newRow("arabic-indic digit") << 0x0661 << false;
-    // clang-format on
-}
-
-void TestPrintBarcode::keyFilter()
-{
-    QFETCH(int, key);
-    QFETCH(bool, passes);
-
-    QChar c(key);
-    form->edtinggiKeyPress(c);
-    QCOMPARE(c, passes ? QChar(key) : QChar(0));
 }
 
 void TestPrintBarcode::typing_data()

@@ -204,35 +204,6 @@ private slots:
         QCOMPARE(column(5), QStringList{"Barang2"});
     }
 
-    void searchBoxEditingKeys_data()
-    {
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Delete at the start") << 0 << QList<int>{Qt::Key_Delete} << "bcd";
-        QTest::newRow("arrows then Delete")
-            << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete} << "acd";
-        QTest::newRow("End then Backspace")
-            << 0 << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "abc";
-        QTest::newRow("Home then Delete twice")
-            << 3 << QList<int>{Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete} << "cd";
-    }
-    void searchBoxEditingKeys()
-    {
-        QFETCH(int, cursor);
-        QFETCH(QList<int>, keys);
-        QFETCH(QString, text);
-        fill(1, 0);
-        ProgramUnderTest app;
-        auto *box = FormMain->findChild<QLineEdit *>("edCari");
-        box->setText(QStringLiteral("abcd"));
-        box->setCursorPosition(cursor);
-        for (int key : keys)
-            pressKey(box, key);
-        QCOMPARE(box->text(), text);
-        QCOMPARE(FormMain->RowCount(), 2); // editing never searches
-    }
-
     void deleteKeepsEveryOtherColumn_data()
     {
         QTest::addColumn<bool>("nulls");

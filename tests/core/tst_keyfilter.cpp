@@ -1,67 +1,52 @@
 #include "core/keyfilter.h"
 
-#include <QKeyEvent>
 #include <QTest>
 
-using KeyFilter::Action;
-
-Q_DECLARE_METATYPE(KeyFilter::Action)
-
+// The two key sets, and what a paste or a drop keeps of a text. How a field
+// applies them, whichever way text comes in, is tried on the real windows.
 class TestKeyFilter : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void classify_data()
+    void keySets_data()
     {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("digitsOnly");
-        QTest::addColumn<Action>("action");
-        const int none = Qt::NoModifier;
-        QTest::newRow("Delete with its Linux text U+007F")
-            << int(Qt::Key_Delete) << none << "\x7f" << false << Action::Pass;
-        QTest::newRow("Delete in the digit field")
-            << int(Qt::Key_Delete) << none << "\x7f" << true << Action::Pass;
-        QTest::newRow("Delete without text")
-            << int(Qt::Key_Delete) << none << "" << true << Action::Pass;
-        QTest::newRow("Backspace")
-            << int(Qt::Key_Backspace) << none << "\b" << true << Action::Pass;
-        QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "" << false << Action::Pass;
-        QTest::newRow("shift+End selects")
-            << int(Qt::Key_End) << int(Qt::ShiftModifier) << "" << false << Action::Pass;
-        QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << true << Action::Pass;
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << false << Action::Pass;
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << true
-                                << Action::Pass;
-        QTest::newRow("letter in a text field")
-            << int(Qt::Key_A) << none << "a" << false << Action::Pass;
-        QTest::newRow("letter in the price")
-            << int(Qt::Key_A) << none << "a" << true << Action::Discard;
-        QTest::newRow("dot") << int(Qt::Key_Period) << none << "." << false << Action::Discard;
-        QTest::newRow("accented letter")
-            << int(Qt::Key_Eacute) << none << "\u00e9" << false << Action::Discard;
-        QTest::newRow("AltGr character arriving as Ctrl+Alt")
-            << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "@" << false
-            << Action::Discard;
-        QTest::newRow("zero-width space is a character")
-            << 0 << none << "\u200b" << false << Action::Discard;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << false << Action::Enter;
-        QTest::newRow("keypad Enter")
-            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << true << Action::Enter;
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<bool>("digit");
+        QTest::newRow("Backspace") << 8 << true << true;
+        QTest::newRow("Tab") << 9 << true << true;
+        QTest::newRow("0") << int('0') << true << true;
+        QTest::newRow("9") << int('9') << true << true;
+        QTest::newRow("a") << int('a') << true << false;
+        QTest::newRow("Z") << int('Z') << true << false;
+        QTest::newRow("space") << int(' ') << true << false;
+        QTest::newRow("(") << int('(') << true << false;
+        QTest::newRow(")") << int(')') << true << false;
+        QTest::newRow("minus") << int('-') << true << false;
+        QTest::newRow("dot") << int('.') << false << false;
+        QTest::newRow("comma") << int(',') << false << false;
+        QTest::newRow("slash") << int('/') << false << false;
+        QTest::newRow("apostrophe") << int('\'') << false << false;
+        QTest::newRow("percent") << int('%') << false << false;
+        QTest::newRow("underscore") << int('_') << false << false;
+        QTest::newRow("asterisk, the deleted marker") << int('*') << false << false;
+        QTest::newRow("at") << int('@') << false << false;
+        QTest::newRow("Enter") << 13 << false << false;
+        QTest::newRow("Escape") << 27 << false << false;
+        QTest::newRow("Delete") << 0x7f << false << false;
+        QTest::newRow("accented letter") << 0x00e9 << false << false;
+        QTest::newRow("zero-width space") << 0x200b << false << false;
+        QTest::newRow("arabic-indic digit") << 0x0661 << false << false;
+        QTest::newRow("full-width digit") << 0xff11 << false << false;
     }
-    void classify()
+    void keySets()
     {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, text);
-        QFETCH(bool, digitsOnly);
-        QFETCH(Action, action);
-        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-        QCOMPARE(
-            KeyFilter::classify(&event, digitsOnly ? KeyFilter::isDigitKey : KeyFilter::isTextKey),
-            action);
+        QFETCH(int, code);
+        QFETCH(bool, text);
+        QFETCH(bool, digit);
+        QCOMPARE(KeyFilter::isTextKey(QChar(code)), text);
+        QCOMPARE(KeyFilter::isDigitKey(QChar(code)), digit);
     }
 
     void keep_data()
