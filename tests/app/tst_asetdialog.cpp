@@ -42,15 +42,15 @@ class TestAsetDialog : public QObject
 
     void openNew()
     {
-        FormAset->setMode(QStringLiteral("new"));
+        FormAset->setMode(TFormAset::Mode::New);
         FormAset->show();
     }
 
     void openEdit(int row)
     {
         FormMain->setRow(row);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(row);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, row)));
         FormAset->show();
     }
 

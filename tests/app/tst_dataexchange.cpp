@@ -191,8 +191,8 @@ private slots:
         FormMain->setRow(4);
         app.action("MenuPulihkanAset")->trigger();
         FormMain->setRow(4);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(4);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 4)));
         FormAset->show();
         app.asetField("edHarga")->setText(QStringLiteral("7500000"));
         FormAset->bbtnSimpanClick();
@@ -224,8 +224,8 @@ private slots:
         DialogRecorder dialogs;
         ProgramUnderTest app;
         FormMain->setRow(1);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(1);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 1)));
         FormAset->show();
         app.asetField("edHarga")->setText(QStringLiteral("1"));
         FormAset->bbtnSimpanClick();
@@ -242,8 +242,8 @@ private slots:
         DialogRecorder dialogs;
         ProgramUnderTest app;
         FormMain->setRow(2);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(2);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 2)));
         FormAset->show();
         app.asetField("edNamaBarang")->setText(QStringLiteral("Meja panjang"));
         FormAset->bbtnSimpanClick();
