@@ -75,7 +75,7 @@ bool fillFeed(ReportFeed &feed, const GridCells &grid,
             return false;
         feed.Append();
         for (int c = 0; c < fields.size(); ++c)
-            fields[c].SetAsString(grid.Cells(c + 1, r));
+            fields[c].SetAsString(grid.Cells(AsetGridModel::ColNo + c, r));
     }
     return true;
 }
