@@ -401,11 +401,6 @@ QString TFormMain::Cells(int col, int row) const
     return m_model->cellText(row - 1, col);
 }
 
-bool TFormMain::TanggalTerbaca(int row) const
-{
-    return row < 1 || row > m_model->rowCount() || m_model->dateReadable(row - 1);
-}
-
 QString TFormMain::StatusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_panels[index]->text() : QString();

@@ -62,7 +62,6 @@ public:
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
-    bool TanggalTerbaca(int row) const override;
 
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;
