@@ -419,7 +419,7 @@ QString TFormMain::TotalDepresiasi(int index) const
     return index >= 1 && index <= 5 ? totalField(index)->text() : QString();
 }
 
-// Register commands.
+// Register commands; search, sort and the switch act on the window's own state.
 
 void TFormMain::MenuCariClick()
 {
@@ -506,7 +506,7 @@ void TFormMain::sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QMode
     }
 }
 
-// Commands of their own, each in its own file.
+// Commands with a file of their own (commands/).
 
 void TFormMain::MenuTambahAsetClick()
 {

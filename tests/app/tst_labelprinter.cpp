@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +138,9 @@ void TestLabelPrinter::keptAcrossRestart()
                                       "Kantor - Printer kantor A4", "Label58"}));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(FormCetBar->labelPrinter(), (LabelPrinterChoice{"Label58", 80}));
+        // The label dialog names the new choice before it is opened again.
+        QCOMPARE(FormCetBar->findChild<QLabel *>("lbPrinterLabel")->text(),
+                 QStringLiteral("Printer label: Label58, kertas 80 mm"));
         QVERIFY(settingsTableExists());
     }
 
