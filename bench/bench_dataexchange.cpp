@@ -267,7 +267,7 @@ int main(int argc, char *argv[])
         ImporData data;
         data.read(csvIn);
         data.check(db);
-        TFormImpor dialog(&data, csvIn);
+        TFormImpor dialog(&data, csvIn, dm); // only shown: dm writes nothing
         dialog.show();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();

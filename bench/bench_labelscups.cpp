@@ -5,6 +5,7 @@
 // timed until the last job is spooled, then the listener is waited for, so
 // each contender starts on an empty queue.
 #include "app/formcetbar.h"
+#include "core/datamodule.h"
 #include "core/escpos.h"
 #include "core/gridcells.h"
 #include "ui/seam.h"
@@ -140,8 +141,9 @@ int main(int argc, char *argv[])
     }
 
     const Grid grid(count);
-    TFormCetBar form;
-    form.setGrid(&grid);
+    TdmAset dmAset; // never opened: the queue is set below
+    LabelPrinter labelPrinter(dmAset);
+    TFormCetBar form(grid, labelPrinter);
     form.findChild<QComboBox *>("cbxtipe")->setCurrentIndex(2); // Code 128
     form.findChild<QLineEdit *>("edLebar")->setText(QStringLiteral("2"));
     Answers answers(count);

@@ -2,6 +2,7 @@
 // the same statement, and the memory the loaded rows take.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_load [rows...]
 #include "app/formmain.h"
+#include "app/program.h"
 #include "app/reportcommand.h"
 #include "benchregister.h"
 #include "core/asetquery.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,8 +90,9 @@ int main(int argc, char *argv[])
                 "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms");
     for (int rows : sizes) {
         writeRegister(rows);
-        dmAset = new TdmAset;
-        FormMain = new TFormMain;
+        auto program = std::make_unique<Program>();
+        TFormMain *FormMain = &program->FormMain();
+        TdmAset *dmAset = &program->dmAset();
         FormMain->resize(940, 548);
         FormMain->show();
         QApplication::processEvents();
@@ -123,10 +126,6 @@ int main(int argc, char *argv[])
         std::printf("%8d %12.1f %12.1f %12.1f %7.2f %9.2f %14.1f %14.1f\n", rows, bare, bareNoMutex,
                     load, load / bare, load / bareNoMutex, (loadedKb - emptyKb) / 1024.0, feed);
         std::fflush(stdout);
-        delete FormMain;
-        FormMain = nullptr;
-        delete dmAset;
-        dmAset = nullptr;
     }
     return 0;
 }

@@ -1,14 +1,12 @@
 // Start-up until the main window has painted its grid with the list loaded,
 // on a generated register, run by hand:
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_startup [rows] [runs]
-// The windows are made as the program's main() makes them. The first run
+// The program is built as main() builds it. The first run
 // pays for fonts and styles as a real start does; the best of the others
 // shows the program's own share.
-#include "app/formaset.h"
 #include "app/formmain.h"
-#include "app/formcetbar.h"
+#include "app/program.h"
 #include "benchregister.h"
-#include "core/datamodule.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,25 +51,16 @@ double startOnce()
 {
     QElapsedTimer t;
     t.start();
-    FormMain = new TFormMain;
-    dmAset = new TdmAset;
-    FormAset = new TFormAset(FormMain);
-    FormCetBar = new TFormCetBar(FormMain);
-    FormCetBar->setGrid(FormMain);
-    auto *grid = FormMain->findChild<QTableView *>(QStringLiteral("sgridData"));
+    auto program = std::make_unique<Program>();
+    TFormMain &FormMain = program->FormMain();
+    auto *grid = FormMain.findChild<QTableView *>(QStringLiteral("sgridData"));
     PaintWatch watch(grid);
-    FormMain->show();
+    FormMain.show();
     while (!watch.painted)
         QApplication::processEvents(QEventLoop::AllEvents);
     const double ms = t.nsecsElapsed() / 1e6;
-    if (FormMain->RowCount() <= 1)
+    if (FormMain.RowCount() <= 1)
         std::fprintf(stderr, "the list did not load\n");
-    delete FormMain;
-    FormMain = nullptr;
-    FormAset = nullptr;
-    FormCetBar = nullptr;
-    delete dmAset;
-    dmAset = nullptr;
     return ms;
 }
 

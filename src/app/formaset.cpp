@@ -1,10 +1,8 @@
 #include "formaset.h"
 #include "ui_formaset.h"
 
-#include "core/asetgridmodel.h"
 #include "core/datamodule.h"
 #include "core/formats.h"
-#include "core/gridcells.h"
 #include "core/keyfilter.h"
 #include "ui/dialogs.h"
 
@@ -13,8 +11,6 @@
 #include <QScreen>
 
 #include <limits>
-
-TFormAset *FormAset = nullptr;
 
 namespace {
 // F4, Alt+Down and Space open the calendar, as the double-click does.
@@ -30,7 +26,9 @@ bool opensCalendar(const QEvent *event)
 }
 } // namespace
 
-TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAset>())
+TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormAset>()), m_dmAset(dmAset),
+      m_reload(std::move(reload))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -54,28 +52,15 @@ TFormAset::TFormAset(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 
 TFormAset::~TFormAset() = default;
 
-void TFormAset::setGrid(const GridCells *grid)
-{
-    m_grid = grid;
-}
-
-void TFormAset::setReload(Reload reload)
-{
-    m_reload = std::move(reload);
-}
-
 void TFormAset::FormCreate()
 {
     CalendarDialog1.Date = QDate::currentDate();
 }
 
-QString TFormAset::mode() const
+void TFormAset::setMode(Mode mode)
 {
-    return ui->lbOP->text();
-}
-void TFormAset::setMode(const QString &mode)
-{
-    ui->lbOP->setText(mode);
+    m_mode = mode;
+    ui->lbOP->setText(mode == Mode::New ? QStringLiteral("new") : QStringLiteral("edit"));
 }
 
 void TFormAset::showEvent(QShowEvent *event)
@@ -88,7 +73,7 @@ void TFormAset::showEvent(QShowEvent *event)
 
 void TFormAset::FormShow()
 {
-    if (mode() == QLatin1String("new")) {
+    if (m_mode == Mode::New) {
         Dialogs::guarded(this, [&] { New_Form(); });
         ui->edNoAset->setFocus();
     } else {
@@ -103,7 +88,7 @@ void TFormAset::New_Form()
     for (QLineEdit *field : {ui->ednoidx, ui->edNoAset, ui->edUser, ui->edTglBeli, ui->edNamaBarang,
                              ui->edHarga, ui->edNoSerial, ui->edKeterangan})
         field->clear();
-    const QString next = QString::number(dmAset->NextNoIdx());
+    const QString next = QString::number(m_dmAset.NextNoIdx());
     ui->ednoidx->setText(next);
     ui->edNoAset->setText(next);
 }
@@ -120,27 +105,23 @@ bool TFormAset::changed(const QLineEdit *field) const
     return filled == m_filled.cend() || field->text() != *filled;
 }
 
-void TFormAset::fillFromGridRow(int row)
+void TFormAset::fillFromAset(qint64 noidx)
 {
-    const GridCells &grid = *m_grid;
+    const AsetRecord aset = m_dmAset.ReadAset(noidx, UnreadableDate::Invalid);
     m_filled.clear();
-    ui->ednoidx->setText(grid.Cells(AsetGridModel::ColNoIdx, row));
-    fill(ui->edUser, grid.Cells(AsetGridModel::ColUser, row));
-    fill(ui->edNoAset, grid.Cells(AsetGridModel::ColNoAset, row));
-    fill(ui->edTglBeli,
-         grid.TanggalTerbaca(row) ? grid.Cells(AsetGridModel::ColTglBeli, row) : QString());
-    QString nama = grid.Cells(AsetGridModel::ColNamaBarang, row);
-    // The deleted marker is the grid's, not part of the name.
-    if (nama.endsWith(u'*'))
-        nama.chop(1);
-    fill(ui->edNamaBarang, nama);
-    QString harga = grid.Cells(AsetGridModel::ColHarga, row);
+    ui->ednoidx->setText(QString::number(aset.noidx));
+    fill(ui->edUser, aset.useraset);
+    fill(ui->edNoAset, aset.noaset);
+    fill(ui->edTglBeli, aset.tglbeli.isValid() ? Formats::tanggal(aset.tglbeli) : QString());
+    fill(ui->edNamaBarang, aset.namaaset);
+    // Whole units, as the grid shows the price, and only its digits.
+    QString harga = Formats::harga(aset.harga);
     harga.remove(QLocale::system().groupSeparator());
     harga.remove(u',');
     harga.remove(u'.');
     fill(ui->edHarga, harga);
-    fill(ui->edNoSerial, grid.Cells(AsetGridModel::ColNoSerial, row));
-    fill(ui->edKeterangan, grid.Cells(AsetGridModel::ColKeterangan, row));
+    fill(ui->edNoSerial, aset.noserial);
+    fill(ui->edKeterangan, aset.keterangan);
 }
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
@@ -199,7 +180,7 @@ void TFormAset::save()
 
     // Fields the user left as they were filled go back as stored, so only
     // the others are read.
-    const bool isNew = mode() == QLatin1String("new");
+    const bool isNew = m_mode == Mode::New;
     QDate tglbeli;
     if ((isNew || changed(ui->edTglBeli)) &&
         !Formats::readTanggal(ui->edTglBeli->text(), &tglbeli)) {
@@ -215,15 +196,15 @@ void TFormAset::save()
     // No key was proposed when the dialog opened (the file could not be
     // read then): ask again, which reports why when it still cannot.
     if (isNew && ui->ednoidx->text().isEmpty())
-        ui->ednoidx->setText(QString::number(dmAset->NextNoIdx()));
+        ui->ednoidx->setText(QString::number(m_dmAset.NextNoIdx()));
     const QString key = ui->ednoidx->text();
     const qint64 noidx = parseRowKey(key);
 
-    if (dmAset->NoAsetTaken(ui->edNoAset->text(), noidx)) {
+    if (m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
         warn(ui->edNoAset, QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
         return;
     }
-    if (dmAset->NoSerialTaken(ui->edNoSerial->text(), noidx) &&
+    if (m_dmAset.NoSerialTaken(ui->edNoSerial->text(), noidx) &&
         !Dialogs::Konfirmasi(this,
                              QStringLiteral("Ada nomor seial aset yang sama, apakah dilanjutkan?")))
         return;
@@ -239,7 +220,7 @@ void TFormAset::save()
         record.harga = harga;
         record.noserial = ui->edNoSerial->text();
         record.keterangan = ui->edKeterangan->text();
-        dmAset->InsertAset(record);
+        m_dmAset.InsertAset(record);
     } else {
         AsetChanges changes;
         auto text = [&](QLineEdit *field, std::optional<QString> *column) {
@@ -255,7 +236,7 @@ void TFormAset::save()
             changes.harga = harga;
         text(ui->edNoSerial, &changes.noserial);
         text(ui->edKeterangan, &changes.keterangan);
-        dmAset->UpdateAset(noidx, changes);
+        m_dmAset.UpdateAset(noidx, changes);
     }
 
     if (m_reload)

@@ -8,15 +8,15 @@
 #include <functional>
 #include <memory>
 
-class GridCells;
 class QLineEdit;
+class TdmAset;
 
 namespace Ui {
 class TFormAset;
 }
 
-// The asset entry dialog. In mode "new" it proposes the next key and stays
-// open after each save for the next asset; in mode "edit" it changes the row
+// The asset entry dialog. In mode New it proposes the next key and stays
+// open after each save for the next asset; in mode Edit it changes the row
 // whose key is in ednoidx and closes after the save. An edit writes only the
 // fields whose text differs from the text they were filled with; every other
 // column keeps the value stored in the file.
@@ -25,23 +25,24 @@ class TFormAset : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFormAset(QWidget *parent = nullptr);
-    ~TFormAset() override;
-
-    // The grid the edit command fills the fields from.
-    void setGrid(const GridCells *grid);
     // What a save ends with: reloads the list and makes the row with the
     // given key current.
     using Reload = std::function<void(const QString &key)>;
-    void setReload(Reload reload);
 
-    // "new" or "edit", held as the caption of the hidden lbOP.
-    QString mode() const;
-    void setMode(const QString &mode);
+    // Reads and writes the assets through dmAset.
+    TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent = nullptr);
+    ~TFormAset() override;
 
-    // Fills the fields from a data row of the grid. A purchase date the grid
-    // could not read starts empty, so the user picks one.
-    void fillFromGridRow(int row);
+    // Shown as "new" or "edit" in the hidden lbOP.
+    enum class Mode { New, Edit };
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+
+    // Fills the fields from the stored asset with that key, as the grid shows
+    // its values: the price without group separators, the name without the
+    // deleted marker. A purchase date that reads as no date starts empty, so
+    // the user picks one. Throws when the asset cannot be read.
+    void fillFromAset(qint64 noidx);
 
     CalendarDialog CalendarDialog1;
 
@@ -65,9 +66,8 @@ private:
     void warn(QLineEdit *field, const QString &text);
 
     std::unique_ptr<Ui::TFormAset> ui;
-    const GridCells *m_grid = nullptr;
+    TdmAset &m_dmAset;
     Reload m_reload;
+    Mode m_mode = Mode::New;
     QHash<const QLineEdit *, QString> m_filled; // text each field was filled with
 };
-
-extern TFormAset *FormAset;

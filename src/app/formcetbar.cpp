@@ -1,6 +1,7 @@
 #include "formcetbar.h"
 #include "ui_formcetbar.h"
 
+#include "core/asetgridmodel.h"
 #include "core/escpos.h"
 #include "core/gridcells.h"
 #include "core/keyfilter.h"
@@ -20,12 +21,7 @@
 #include <algorithm>
 #include <iterator>
 
-TFormCetBar *FormCetBar = nullptr;
-
 namespace {
-constexpr int kColKode = 3;
-constexpr int kColNama = 5;
-
 // The length limits are for typing only: an asset number or item name put
 // here by the program is shown whole, as QLineEdit would otherwise cut it.
 void setProgramText(QLineEdit *edit, int typingLimit, const QString &text)
@@ -85,7 +81,8 @@ int TanyaJumlahLabel(QWidget *parent, const GridCells &grid)
     return n;
 }
 
-TFormCetBar::TFormCetBar(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>())
+TFormCetBar::TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>()), m_grid(grid), m_printer(printer)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -105,15 +102,11 @@ TFormCetBar::TFormCetBar(QWidget *parent) : QDialog(parent), ui(std::make_unique
     for (QLineEdit *edit : {ui->edkode, ui->edtinggi, ui->edLebar, ui->edSpasi, ui->edJudul1})
         connect(edit, &QLineEdit::textChanged, this, &TFormCetBar::updatePreview);
     connect(ui->cbxtipe, &QComboBox::currentIndexChanged, this, &TFormCetBar::updatePreview);
-    setLabelPrinter(m_printer);
+    connect(&m_printer, &LabelPrinter::changed, this, &TFormCetBar::showLabelPrinter);
+    showLabelPrinter();
 }
 
 TFormCetBar::~TFormCetBar() = default;
-
-void TFormCetBar::setGrid(const GridCells *grid)
-{
-    m_grid = grid;
-}
 
 void TFormCetBar::showCode2(bool shown)
 {
@@ -130,17 +123,16 @@ QString TFormCetBar::symbology() const
 
 void TFormCetBar::setLabelPrinter(const LabelPrinterChoice &choice)
 {
-    m_printer = choice;
+    m_printer.setChoice(choice);
+}
+
+void TFormCetBar::showLabelPrinter()
+{
+    const LabelPrinterChoice choice = m_printer.choice();
     ui->lbPrinterLabel->setText(QStringLiteral("Printer label: %1, kertas %2 mm")
                                     .arg(labelPrinterText(choice))
                                     .arg(choice.paperMm));
     updatePreview();
-}
-
-void TFormCetBar::refreshLabelPrinter()
-{
-    if (const std::optional<LabelPrinterChoice> kept = LabelPrinterSettings::read())
-        setLabelPrinter(*kept);
 }
 
 void TFormCetBar::updatePreview()
@@ -154,7 +146,7 @@ void TFormCetBar::updatePreview()
             EscPos::label(ui->edJudul1->text(), symbology(), ui->edkode->text(),
                           ui->edtinggi->text(), ui->edLebar->text(), ui->edSpasi->text());
         const LabelPreview::Picture picture =
-            LabelPreview::render(writes.join(), m_printer.paperMm);
+            LabelPreview::render(writes.join(), m_printer.choice().paperMm);
         m_preview = picture.image;
         m_hints = picture.hints;
     } catch (const std::exception &e) {
@@ -173,45 +165,43 @@ void TFormCetBar::updatePreview()
 
 bool TFormCetBar::prepareSingle()
 {
-    if (!m_grid || m_grid->RowCount() <= 1)
+    if (m_grid.RowCount() <= 1)
         return false;
-    refreshLabelPrinter();
-    const int row = m_grid->Row();
-    setProgramText(ui->edkode, 13, m_grid->Cells(kColKode, row));
+    m_printer.refresh();
+    const int row = m_grid.Row();
+    setProgramText(ui->edkode, 13, m_grid.Cells(AsetGridModel::ColNoAset, row));
     showCode2(false);
-    ui->edkode2->setText(m_grid->Cells(kColKode, row));
+    ui->edkode2->setText(m_grid.Cells(AsetGridModel::ColNoAset, row));
     ui->edRecGrid->setText(QStringLiteral("1"));
     if (ui->cbxJudulOtomatis->isChecked())
-        setProgramText(ui->edJudul1, 35, m_grid->Cells(kColNama, row));
+        setProgramText(ui->edJudul1, 35, m_grid.Cells(AsetGridModel::ColNamaBarang, row));
     return true;
 }
 
 bool TFormCetBar::prepareRun()
 {
-    if (!m_grid || m_grid->RowCount() <= 1)
+    if (m_grid.RowCount() <= 1)
         return false;
-    refreshLabelPrinter();
-    const int n = TanyaJumlahLabel(parentWidget(), *m_grid);
+    m_printer.refresh();
+    const int n = TanyaJumlahLabel(parentWidget(), m_grid);
     if (n <= 0)
         return false;
-    const int row = m_grid->Row();
+    const int row = m_grid.Row();
     const qint64 last = qint64(row) + n - 1;
-    setProgramText(ui->edkode, 13, m_grid->Cells(kColKode, row));
+    setProgramText(ui->edkode, 13, m_grid.Cells(AsetGridModel::ColNoAset, row));
     showCode2(true);
-    ui->edkode2->setText(m_grid->Cells(kColKode, int(last)));
+    ui->edkode2->setText(m_grid.Cells(AsetGridModel::ColNoAset, int(last)));
     ui->edRecGrid->setText(QString::number(n));
     if (ui->cbxJudulOtomatis->isChecked())
-        setProgramText(ui->edJudul1, 35, m_grid->Cells(kColNama, row));
+        setProgramText(ui->edJudul1, 35, m_grid.Cells(AsetGridModel::ColNamaBarang, row));
     return true;
 }
 
 void TFormCetBar::bbtnCetakUrutClick()
 {
     Dialogs::guarded(this, [this] {
-        if (!m_grid)
-            return;
         const int n = EscPos::toInt(ui->edRecGrid->text(), QStringLiteral("Jumlah label"));
-        const int first = m_grid->Row();
+        const int first = m_grid.Row();
         const qint64 last = qint64(first) + n - 1;
         if (n <= 0)
             return;
@@ -225,11 +215,12 @@ void TFormCetBar::printRun(int first, int last)
     // a bad field or a code too long stops the run with nothing sent.
     const QString tipe = symbology();
     for (int row = first; row <= last; ++row)
-        EscPos::check(tipe, m_grid->Cells(kColKode, row), ui->edtinggi->text(), ui->edLebar->text(),
-                      ui->edSpasi->text());
+        EscPos::check(tipe, m_grid.Cells(AsetGridModel::ColNoAset, row), ui->edtinggi->text(),
+                      ui->edLebar->text(), ui->edSpasi->text());
 
+    const LabelPrinterChoice chosen = m_printer.choice();
     RawPrinter &printer = Printer();
-    printer.setPrinterName(m_printer.printer);
+    printer.setPrinterName(chosen.printer);
     const std::optional<PrinterInfo> target = printer.beginRun();
     const RunScope scope;
     const QString menu = QStringLiteral("Pilih printer lain lewat menu Cetak, \"Pilih Printer "
@@ -237,9 +228,9 @@ void TFormCetBar::printRun(int first, int last)
     if (!target) {
         Dialogs::Peringatan(
             this,
-            m_printer.printer.isEmpty()
+            chosen.printer.isEmpty()
                 ? QStringLiteral("Printer bawaan sistem tidak ditemukan. ") + menu
-                : QStringLiteral("Printer label \"%1\" tidak ditemukan. ").arg(m_printer.printer) +
+                : QStringLiteral("Printer label \"%1\" tidak ditemukan. ").arg(chosen.printer) +
                       menu);
         return;
     }
@@ -281,9 +272,9 @@ void TFormCetBar::printRun(int first, int last)
     for (int row = first; row <= last; ++row) {
         if (progress && progress->wasCanceled())
             break;
-        const QString KodeBarcode = m_grid->Cells(kColKode, row);
+        const QString KodeBarcode = m_grid.Cells(AsetGridModel::ColNoAset, row);
         if (ui->cbxJudulOtomatis->isChecked())
-            setProgramText(ui->edJudul1, 35, m_grid->Cells(kColNama, row));
+            setProgramText(ui->edJudul1, 35, m_grid.Cells(AsetGridModel::ColNamaBarang, row));
         if (!tipe.isEmpty())
             PrintBarcodeStart(tipe, KodeBarcode, ui->edtinggi->text(), ui->edLebar->text());
         printed << EscPos::withoutControls(KodeBarcode);
@@ -304,13 +295,6 @@ void TFormCetBar::printRun(int first, int last)
 void TFormCetBar::PrintRawString(const QByteArray &S)
 {
     Printer().write(S);
-}
-
-void TFormCetBar::PrintBarcodeCommand(const QString &Tipe, const QString &Kode,
-                                      const QString &Tinggi, const QString &Lebar)
-{
-    EscPos::barcodeBlock([this](const QByteArray &bytes) { PrintRawString(bytes); }, Tipe, Kode,
-                         Tinggi, Lebar);
 }
 
 void TFormCetBar::PrintBarcodeStart(const QString &Tipe, const QString &Kode, const QString &Tinggi,

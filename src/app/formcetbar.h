@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formprinterlabel.h"
+#include "labelprinter.h"
 
 #include <QDialog>
 #include <QImage>
@@ -28,11 +28,9 @@ class TFormCetBar : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFormCetBar(QWidget *parent = nullptr);
+    // grid: whose rows the label runs print; printer: where they go.
+    TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *parent = nullptr);
     ~TFormCetBar() override;
-
-    // The grid whose rows the label runs print.
-    void setGrid(const GridCells *grid);
 
     // Fills the dialog for the selected asset alone; false when the grid has
     // no data row.
@@ -45,20 +43,18 @@ public:
 
     // Hands the bytes to the open job as one write.
     void PrintRawString(const QByteArray &S);
-    // Sends the barcode block of one code; opens no job.
-    void PrintBarcodeCommand(const QString &Tipe, const QString &Kode, const QString &Tinggi,
-                             const QString &Lebar);
     // Prints one label as one job named "CetBar", title from edJudul1 and
     // spacing from edSpasi (an empty edSpasi becomes "0"). Throws
-    // std::runtime_error when the spooler refuses or a number is not whole;
+    // when the spooler refuses or a number is not whole;
     // an opened job is closed all the same, with what was written so far.
     void PrintBarcodeStart(const QString &Tipe, const QString &Kode, const QString &Tinggi,
                            const QString &Lebar);
 
-    // The printer labels go to and its paper width, as the dialog shows it.
-    // Each opening reads the kept choice from the database, when one is open.
+    // The printer labels go to and its paper width, as the dialog shows it:
+    // the program's label printer choice. Each opening reads the kept choice
+    // from the database, when one is open; setLabelPrinter keeps nothing.
     void setLabelPrinter(const LabelPrinterChoice &choice);
-    LabelPrinterChoice labelPrinter() const { return m_printer; }
+    LabelPrinterChoice labelPrinter() const { return m_printer.choice(); }
 
     // The preview of the label for the code in edkode with the current
     // settings, and the hints under it; both follow every field change.
@@ -75,20 +71,18 @@ protected:
 private:
     void showCode2(bool shown);
     QString symbology() const;
-    void refreshLabelPrinter();
+    void showLabelPrinter();
     void updatePreview();
-    // Prints rows first..last; false when the user cancelled between labels.
+    // Prints rows first..last; the user may cancel a long run between labels.
     void printRun(int first, int last);
 
     std::unique_ptr<Ui::TFormCetBar> ui;
-    const GridCells *m_grid = nullptr;
-    LabelPrinterChoice m_printer;
+    const GridCells &m_grid;
+    LabelPrinter &m_printer;
     QImage m_preview;
     QStringList m_hints;
     bool m_running = false; // the titles a run writes need no preview each
 };
-
-extern TFormCetBar *FormCetBar;
 
 // The label count question of a run from the grid's selected row: the count,
 // or 0 when the grid has no data row, the answer is no positive whole number

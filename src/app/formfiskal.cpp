@@ -3,7 +3,6 @@
 
 #include "core/fiskalstore.h"
 #include "core/formats.h"
-#include "core/gridcells.h"
 #include "ui/dialogs.h"
 
 #include <QHeaderView>
@@ -11,10 +10,10 @@
 
 using namespace Fiskal;
 
-TFormFiskal::TFormFiskal(QWidget *parent, const AsetRecord &aset, qint64 harga,
+TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
                          const std::optional<Pengaturan> &tersimpan, std::vector<qint64> daftar)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormFiskal>()), m_noidx(aset.noidx), m_harga(harga),
-      m_daftar(std::move(daftar))
+    : QDialog(parent), ui(std::make_unique<Ui::TFormFiskal>()), m_dmAset(dmAset),
+      m_noidx(aset.noidx), m_harga(harga), m_daftar(std::move(daftar))
 {
     ui->setupUi(this);
     ui->lbAset->setText(QStringLiteral("%1 - %2, harga %3, dibeli %4")
@@ -117,27 +116,9 @@ void TFormFiskal::tampilJadwal()
 void TFormFiskal::bbtnSimpanClick()
 {
     const bool saved = Dialogs::guarded(this, [&] {
-        FiskalStore(*dmAset).Simpan(m_noidx, pengaturan(),
-                                    ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
+        FiskalStore(m_dmAset).Simpan(m_noidx, pengaturan(),
+                                     ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
     });
     if (saved)
         accept();
-}
-
-void BukaDataFiskal(QWidget *parent, const GridCells &grid)
-{
-    if (grid.RowCount() < 2) {
-        Dialogs::Peringatan(parent,
-                            QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
-        return;
-    }
-    const AsetRecord aset = dmAset->ReadAset(parseRowKey(grid.Cells(0, grid.Row())));
-    const qint64 harga = rupiah(aset.harga);
-    const std::optional<Pengaturan> tersimpan = FiskalStore(*dmAset).Baca(aset.noidx);
-    std::vector<qint64> daftar;
-    daftar.reserve(size_t(grid.RowCount() - 1));
-    for (int r = 1; r < grid.RowCount(); ++r)
-        daftar.push_back(parseRowKey(grid.Cells(0, r)));
-    TFormFiskal dialog(parent, aset, harga, tersimpan, std::move(daftar));
-    dialog.exec();
 }

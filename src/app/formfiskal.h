@@ -9,8 +9,6 @@
 #include <optional>
 #include <vector>
 
-class GridCells;
-
 namespace Ui {
 class TFormFiskal;
 }
@@ -22,8 +20,9 @@ class TFormFiskal : public QDialog
     Q_OBJECT
 
 public:
-    // daftar: the keys of the listed assets, for the apply-to-all choice.
-    TFormFiskal(QWidget *parent, const AsetRecord &aset, qint64 harga,
+    // daftar: the keys of the listed assets, for the apply-to-all choice;
+    // the save goes into dmAset's database.
+    TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
                 const std::optional<Fiskal::Pengaturan> &tersimpan, std::vector<qint64> daftar);
     ~TFormFiskal() override;
 
@@ -39,12 +38,8 @@ private:
     void tampilJadwal();
 
     std::unique_ptr<Ui::TFormFiskal> ui;
+    TdmAset &m_dmAset;
     qint64 m_noidx;
     qint64 m_harga;
     std::vector<qint64> m_daftar;
 };
-
-// "Data Fiskal Aset...": the dialog for the grid's current asset. A grid
-// without assets gives the "Peringatan" warning. Throws on a database error
-// before the dialog opens.
-void BukaDataFiskal(QWidget *parent, const GridCells &grid);

@@ -104,9 +104,9 @@ private:
     const ImporData *m_data;
 };
 
-TFormImpor::TFormImpor(ImporData *data, const QString &source, QWidget *parent)
+TFormImpor::TFormImpor(ImporData *data, const QString &source, TdmAset &dmAset, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormImpor>()),
-      m_model(std::make_unique<ImporModel>(data)), m_data(data), m_source(source)
+      m_model(std::make_unique<ImporModel>(data)), m_data(data), m_source(source), m_dmAset(dmAset)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormImpor"));
@@ -143,8 +143,8 @@ void TFormImpor::bbtnImporClick()
         return;
     ui->bbtnImpor->setEnabled(false);
     const bool ok = Dialogs::guarded(this, [&] {
-        dmAset->quAset.Close();
-        m_firstKey = m_data->write(dmAset->DBCon.db(), m_source);
+        m_dmAset.quAset.Close();
+        m_firstKey = m_data->write(m_dmAset.DBCon.db(), m_source);
     });
     if (ok)
         accept();

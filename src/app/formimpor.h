@@ -6,6 +6,7 @@
 
 class ImporData;
 class ImporModel;
+class TdmAset;
 
 namespace Ui {
 class TFormImpor;
@@ -19,8 +20,9 @@ class TFormImpor : public QDialog
     Q_OBJECT
 
 public:
-    // data must outlive the dialog; source is the file it was read from.
-    TFormImpor(ImporData *data, const QString &source, QWidget *parent = nullptr);
+    // data must outlive the dialog; source is the file it was read from; the
+    // rows go into dmAset's database.
+    TFormImpor(ImporData *data, const QString &source, TdmAset &dmAset, QWidget *parent = nullptr);
     ~TFormImpor() override;
 
     // Key of the first imported row, 0 before an import.
@@ -34,5 +36,6 @@ private:
     std::unique_ptr<ImporModel> m_model;
     ImporData *m_data;
     QString m_source;
+    TdmAset &m_dmAset;
     qint64 m_firstKey = 0;
 };

@@ -2,17 +2,9 @@
 #include "ui_formlabelkertas.h"
 
 #include "core/barcodesymbol.h"
-#include "core/datamodule.h"
-#include "core/escpos.h"
-#include "core/gridcells.h"
 #include "core/labelsheet.h"
-#include "formcetbar.h"
-#include "report/preview/previewviewer.h"
 
 namespace {
-constexpr int kColKode = 3;
-constexpr int kColNama = 5;
-
 enum Style { StyleOrg, StyleName, StyleBar, StyleNumber, StyleNameQr, StyleNumberQr, StyleOrgQr };
 
 QList<ReportStyle> sheetStyles()
@@ -135,25 +127,4 @@ int TFormLabelKertas::startPosition() const
 bool TFormLabelKertas::qr() const
 {
     return ui->cbxSimbol->currentIndex() == 1;
-}
-
-void CetakLabelKertas(QWidget *parent, const GridCells &grid, const OrgDetails &org)
-{
-    const int n = TanyaJumlahLabel(parent, grid);
-    if (n <= 0)
-        return;
-    TFormLabelKertas options(parent);
-    if (options.exec() != QDialog::Accepted)
-        return;
-
-    QList<SheetLabel> labels;
-    labels.reserve(n);
-    const int first = grid.Row();
-    for (int row = first; row < first + n; ++row)
-        labels.append({EscPos::withoutControls(org.nama),
-                       EscPos::withoutControls(grid.Cells(kColNama, row)),
-                       EscPos::withoutControls(grid.Cells(kColKode, row))});
-    const PreparedReport report(std::make_shared<LabelSheetPages>(
-        std::move(labels), options.startPosition(), options.qr()));
-    PreviewViewer(parent).showPages(report, QStringLiteral("Label Aset"));
 }

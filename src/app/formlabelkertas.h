@@ -8,9 +8,6 @@
 
 #include <memory>
 
-class GridCells;
-struct OrgDetails;
-
 namespace Ui {
 class TFormLabelKertas;
 }
@@ -55,8 +52,3 @@ public:
 private:
     std::unique_ptr<Ui::TFormLabelKertas> ui;
 };
-
-// "Cetak Label ke Kertas...": asks for the label count as the label run
-// does, then for the start position and the symbol, and shows the labels of
-// the selected row and the rows below it in the report preview.
-void CetakLabelKertas(QWidget *parent, const GridCells &grid, const OrgDetails &org);

@@ -1,17 +1,12 @@
 #include "formmain.h"
 #include "ui_formmain.h"
 
-#include "formaset.h"
-#include "laporanfiskal.h"
+#include "commands/commands.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
-#include "formfiskal.h"
 #include "gridview.h"
 #include "icons.h"
-#include "formidentitas.h"
-#include "formlabelkertas.h"
-#include "formcetbar.h"
-#include "formprinterlabel.h"
+#include "reportcommand.h"
 #include "ui/dialogs.h"
 
 #include <QCloseEvent>
@@ -21,8 +16,6 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
-
-TFormMain *FormMain = nullptr;
 
 namespace {
 const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 174, 85,
@@ -62,7 +55,6 @@ TFormMain::TFormMain(QWidget *parent)
     frDBDataSet1.setDataSet(&MemDataset1);
     frReport1.setDataSet(&frDBDataSet1);
     frReport2.setDataSet(&frDBDataSet1);
-    connect(&frDBDataSet1, &ReportDataSource::CheckEOF, this, &TFormMain::frDBDataSet1CheckEOF);
 
     QFont searchFont = ui->edCari->font();
     searchFont.setPixelSize(16);
@@ -174,6 +166,24 @@ TFormMain::TFormMain(QWidget *parent)
 
 TFormMain::~TFormMain() = default;
 
+void TFormMain::setParts(const Parts &parts)
+{
+    m_parts = parts;
+}
+
+CommandContext TFormMain::context()
+{
+    return {this,
+            *this,
+            *m_model,
+            *m_parts.dmAset,
+            m_org,
+            m_loaded,
+            ui->edCari->text(),
+            [this](const QString &key) { Baca_Aset(key); },
+            [this](const OrgDetails &org) { setOrganisasi(org); }};
+}
+
 void TFormMain::FormCreate()
 {
     ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
@@ -217,10 +227,16 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::FormShow()
 {
     Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
-        dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
-        dmAset->DBCon.Open();
+        m_parts.dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        m_parts.dmAset->DBCon.Open();
         Baca_Aset(QString()); // reads the organisation details too
     });
+}
+
+void TFormMain::setOrganisasi(const OrgDetails &org)
+{
+    m_org = org;
+    updateCaption();
 }
 
 void TFormMain::updateCaption()
@@ -252,11 +268,11 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::FormClose()
 {
-    if (m_closed || !dmAset)
+    if (m_closed || !m_parts.dmAset)
         return;
     m_closed = true;
     Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
-                     [] { dmAset->CloseTable(); });
+                     [this] { m_parts.dmAset->CloseTable(); });
 }
 
 void TFormMain::MenuKeluarClick()
@@ -281,14 +297,7 @@ void TFormMain::MenuTentangProgramClick()
 
 void TFormMain::MenuIdentitasClick()
 {
-    Dialogs::guarded(this, QStringLiteral("Identitas organisasi tidak dapat disimpan"), [&] {
-        OrgDetails details = dmAset->ReadOrganisasi();
-        if (!TFormIdentitas::edit(this, &details))
-            return;
-        dmAset->SaveOrganisasi(details);
-        m_org = details;
-        updateCaption();
-    });
+    IdentitasOrganisasi(context());
 }
 
 SortBy TFormMain::sortChoice() const
@@ -310,13 +319,14 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
 {
     const AsetQuery query =
         composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
+    TdmAset &dm = *m_parts.dmAset;
     AsetGridModel::LoadResult loaded;
     {
         // No read lock is held after the load, whichever way it ends.
-        QueryCloser closer(dmAset->quAset);
-        dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
+        QueryCloser closer(dm.quAset);
+        dm.OpenQuery(dm.quAset, query.sql, query.params);
         try {
-            loaded = m_model->load(dmAset->quAset, NOIDX);
+            loaded = m_model->load(dm.quAset, NOIDX);
         } catch (...) {
             setRow(1); // the rows read before the failure stay; one is current
             throw;
@@ -334,16 +344,17 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
     for (int k = 0; k < 5; ++k)
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
     m_searched = ui->edCari->text();
+    m_loaded = std::move(loaded);
 
     // With the first list that loads, also when the file opened only on a
     // later command.
     if (!m_orgRead) {
-        m_org = dmAset->ReadOrganisasi();
+        m_org = dm.ReadOrganisasi();
         m_orgRead = true;
         updateCaption();
     }
     updateEmptyHint();
-    warnUnreadableDates(loaded.unreadableDates);
+    warnUnreadableDates(m_loaded.unreadableDates);
 }
 
 void TFormMain::warnUnreadableDates(const std::vector<int> &rows)
@@ -391,11 +402,6 @@ QString TFormMain::Cells(int col, int row) const
     return m_model->cellText(row - 1, col);
 }
 
-bool TFormMain::TanggalTerbaca(int row) const
-{
-    return row < 1 || row > m_model->rowCount() || m_model->dateReadable(row - 1);
-}
-
 QString TFormMain::StatusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_panels[index]->text() : QString();
@@ -414,7 +420,7 @@ QString TFormMain::TotalDepresiasi(int index) const
     return index >= 1 && index <= 5 ? totalField(index)->text() : QString();
 }
 
-// Register commands.
+// Register commands; search, sort and the switch act on the window's own state.
 
 void TFormMain::MenuCariClick()
 {
@@ -460,23 +466,7 @@ void TFormMain::MenuTampilAsetTerhapusClick()
 
 void TFormMain::MenuHapusDataClick()
 {
-    if (RowCount() <= 1)
-        return;
-    const int row = Row();
-    const QString question = QStringLiteral("Akan menghapus aset nomor ") +
-                             Cells(AsetGridModel::ColNoAset, row) + QStringLiteral(" (") +
-                             Cells(AsetGridModel::ColNamaBarang, row) +
-                             QStringLiteral(") dari daftar aset?");
-    if (!Dialogs::Konfirmasi(this, question))
-        return;
-    Dialogs::guarded(this, QStringLiteral("Aset tidak dapat dihapus"), [&] {
-        dmAset->DeleteAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
-        // The row above, or the deleted row itself when it was the only one;
-        // above row 1 is the header, whose text matches no key.
-        const QString reselect = RowCount() <= 2 ? Cells(AsetGridModel::ColNoIdx, 1)
-                                                 : Cells(AsetGridModel::ColNoIdx, row - 1);
-        Baca_Aset(reselect);
-    });
+    HapusAset(context());
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
@@ -501,23 +491,16 @@ void TFormMain::sgridDataPrepareCanvas(QStyleOptionViewItem *option, const QMode
     }
 }
 
-// Asset entry.
+// Commands with a file of their own (commands/).
 
 void TFormMain::MenuTambahAsetClick()
 {
-    FormAset->setMode(QStringLiteral("new"));
-    FormAset->setWindowTitle(QStringLiteral("Aset - Tambah"));
-    FormAset->exec();
+    TambahAset(context(), *m_parts.FormAset);
 }
 
 void TFormMain::MenuPerbaruiDataClick()
 {
-    if (RowCount() <= 1)
-        return;
-    FormAset->setMode(QStringLiteral("edit"));
-    FormAset->setWindowTitle(QStringLiteral("Aset - Edit"));
-    FormAset->fillFromGridRow(Row());
-    FormAset->exec();
+    PerbaruiDataAset(context(), *m_parts.FormAset);
 }
 
 void TFormMain::sgridDataDblClick()
@@ -525,82 +508,82 @@ void TFormMain::sgridDataDblClick()
     ui->MenuPerbaruiData->trigger();
 }
 
-// Reports.
-
-void TFormMain::cetakLaporan(ReportKind kind, Report &report)
-{
-    Dialogs::guarded(this, QStringLiteral("Laporan tidak dapat dibuat"), [&] {
-        ReportTexts texts;
-        texts.orgNama = m_org.nama;
-        texts.orgAlamat = m_org.alamat;
-        texts.orgInfo = m_org.keterangan;
-        texts.search = ui->edCari->text();
-        texts.totalNilai = StatusPanel(3);
-        for (int k = 1; k <= 5; ++k)
-            texts.totalDepresiasi << TotalDepresiasi(k);
-        texts.today = QDate::currentDate();
-        CetakLaporan(this, kind, *this, MemDataset1, report, texts);
-    });
-}
-
 void TFormMain::MenuCetakDaftarClick()
 {
-    cetakLaporan(ReportKind::DaftarAset, frReport1);
+    CetakDaftarAset(context(), MemDataset1, frReport1);
 }
 
 void TFormMain::MenuItem2Click()
 {
-    cetakLaporan(ReportKind::Depresiasi, frReport2);
+    CetakDepresiasiAset(context(), MemDataset1, frReport2);
 }
-
-void TFormMain::frDBDataSet1CheckEOF(bool &Eof)
-{
-    Q_UNUSED(Eof);
-}
-
-// Labels.
 
 void TFormMain::MenuCetakBarcodeClick()
 {
-    Dialogs::guarded(this, [] {
-        if (FormCetBar->prepareSingle())
-            FormCetBar->exec();
-    });
+    CetakBarcode(context(), *m_parts.FormCetBar);
 }
 
 void TFormMain::MenuCetakBarcodeSampaiClick()
 {
-    Dialogs::guarded(this, [] {
-        if (FormCetBar->prepareRun())
-            FormCetBar->exec();
-    });
+    CetakBarcodeSampai(context(), *m_parts.FormCetBar);
 }
-
-// Fiscal depreciation.
 
 void TFormMain::MenuDataFiskalClick()
 {
-    Dialogs::guarded(this, [&] { BukaDataFiskal(this, *this); });
+    DataFiskalAset(context());
 }
 
 void TFormMain::MenuCetakFiskalClick()
 {
-    Dialogs::guarded(this, [&] { CetakFiskal(this, m_org, QDate::currentDate()); });
+    CetakPenyusutanFiskal(context());
 }
 
 void TFormMain::MenuEksporFiskalClick()
 {
-    Dialogs::guarded(this, [&] { EksporFiskal(this, QDate::currentDate()); });
+    EksporPenyusutanFiskal(context());
 }
-
-// Label printer and labels on A4 sheets.
 
 void TFormMain::MenuPrinterLabelClick()
 {
-    Dialogs::guarded(this, [this] { PilihPrinterLabel(this); });
+    PilihPrinterLabel(context(), *m_parts.labelPrinter);
 }
 
 void TFormMain::MenuCetakLabelKertasClick()
 {
-    Dialogs::guarded(this, [this] { CetakLabelKertas(this, *this, m_org); });
+    CetakLabelKertas(context());
+}
+
+void TFormMain::MenuEksporDataClick()
+{
+    EksporDataAset(context());
+}
+
+void TFormMain::MenuImporDataClick()
+{
+    ImporDataAset(context());
+}
+
+void TFormMain::MenuCadangkanClick()
+{
+    CadangkanData(context());
+}
+
+void TFormMain::MenuPulihkanCadanganClick()
+{
+    PulihkanCadangan(context());
+}
+
+void TFormMain::MenuPulihkanAsetClick()
+{
+    PulihkanAset(context());
+}
+
+void TFormMain::MenuRiwayatAsetClick()
+{
+    RiwayatAset(context());
+}
+
+void TFormMain::updatePulihkanAset()
+{
+    ui->MenuPulihkanAset->setEnabled(RowCount() > 1 && m_model->isDeleted(Row() - 1));
 }

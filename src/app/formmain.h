@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandcontext.h"
 #include "core/asetgridmodel.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
@@ -7,17 +8,19 @@
 #include "report/report.h"
 #include "report/reportdatasource.h"
 #include "report/reportfeed.h"
-#include "reportcommand.h"
 
 #include <QMainWindow>
 #include <QSet>
 
 #include <memory>
 
+class LabelPrinter;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QStyleOptionViewItem;
+class TFormAset;
+class TFormCetBar;
 
 namespace Ui {
 class TFormMain;
@@ -33,6 +36,18 @@ public:
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
+    // What the window's commands work on. The window is built first, so the
+    // program hands these over once it has built them, before the window is
+    // first shown; they outlive the window's use of them.
+    struct Parts
+    {
+        TdmAset *dmAset = nullptr;
+        TFormAset *FormAset = nullptr;
+        TFormCetBar *FormCetBar = nullptr;
+        LabelPrinter *labelPrinter = nullptr;
+    };
+    void setParts(const Parts &parts);
+
     // Reloads the grid from the database under the search text, the sort
     // choice and the show-deleted switch, and makes the row with key NOIDX
     // current when it is listed (otherwise the first data row). A failing
@@ -46,13 +61,14 @@ public:
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
-    bool TanggalTerbaca(int row) const override;
 
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;
     // Text of the hidden depreciation total field 1..5.
     QString TotalDepresiasi(int index) const;
     OrgDetails organisasi() const { return m_org; }
+    // What a command starting now works on.
+    CommandContext context();
     // Makes a data row (1-based, as in Row()) current.
     void setRow(int row);
 
@@ -81,7 +97,6 @@ public slots:
 
     void MenuCetakDaftarClick();
     void MenuItem2Click();
-    void frDBDataSet1CheckEOF(bool &Eof);
     void MenuCetakBarcodeClick();
     void MenuCetakBarcodeSampaiClick();
 
@@ -94,7 +109,7 @@ public slots:
     void MenuPrinterLabelClick();
     void MenuCetakLabelKertasClick();
 
-    // Data exchange, backup, undelete and history (dataexchange.cpp).
+    // Data exchange, backup, undelete and history.
     void MenuEksporDataClick();
     void MenuImporDataClick();
     void MenuCadangkanClick();
@@ -119,11 +134,11 @@ public:
 
 private:
     void FormCreate();
-    void cetakLaporan(ReportKind kind, Report &report);
     void FormResize();
     void chooseSort(QAction *chosen);
     void fitKeterangan();
     SortBy sortChoice() const;
+    void setOrganisasi(const OrgDetails &org);
     void updateCaption();
     // The hint the empty grid shows: how to begin, or that a search found nothing.
     void updateEmptyHint();
@@ -133,12 +148,12 @@ private:
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
     QLabel *m_panels[5] = {};
+    Parts m_parts;
     OrgDetails m_org;
-    QString m_searched; // the search text of the last load
+    AsetGridModel::LoadResult m_loaded; // the last load that succeeded
+    QString m_searched;                 // the search text of the last load
     bool m_orgRead = false;
     QSet<QString> m_tanggalDiperingatkan; // keys already named in the date warning
     bool m_shown = false;
     bool m_closed = false;
 };
-
-extern TFormMain *FormMain;

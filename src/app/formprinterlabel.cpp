@@ -1,57 +1,6 @@
 #include "formprinterlabel.h"
 #include "ui_formprinterlabel.h"
 
-#include "core/datamodule.h"
-#include "core/pengaturan.h"
-#include "formcetbar.h"
-#include "rawprint/rawprinter.h"
-
-namespace {
-const QString kKeyPrinter = QStringLiteral("label.printer");
-const QString kKeyPaper = QStringLiteral("label.lebar_kertas_mm");
-
-// The data module only exists inside the program; without it there is
-// nothing kept.
-SQLite::Database *database()
-{
-    if (!dmAset || !dmAset->DBCon.Connected())
-        return nullptr;
-    return &dmAset->DBCon.db();
-}
-} // namespace
-
-namespace LabelPrinterSettings {
-
-std::optional<LabelPrinterChoice> read()
-{
-    LabelPrinterChoice choice;
-    SQLite::Database *db = database();
-    if (!db)
-        return std::nullopt;
-    choice.printer = Pengaturan::read(*db, kKeyPrinter);
-    choice.paperMm =
-        Pengaturan::read(*db, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80 : 58;
-    return choice;
-}
-
-void save(const LabelPrinterChoice &choice)
-{
-    SQLite::Database *db = database();
-    if (!db)
-        throw std::runtime_error("Basis data belum terbuka; pilihan printer tidak dapat disimpan.");
-    // The shared query may hold the file open for reading.
-    dmAset->quAset.Close();
-    Pengaturan::save(*db, {{kKeyPrinter, choice.printer},
-                         {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}});
-}
-
-} // namespace LabelPrinterSettings
-
-QString labelPrinterText(const LabelPrinterChoice &choice)
-{
-    return choice.printer.isEmpty() ? QStringLiteral("Printer bawaan sistem") : choice.printer;
-}
-
 TFormPrinterLabel::TFormPrinterLabel(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormPrinterLabel>())
 {
@@ -94,18 +43,4 @@ LabelPrinterChoice TFormPrinterLabel::choice() const
     c.printer = ui->cbxPrinter->currentData().toString();
     c.paperMm = ui->cbxLebarKertas->currentIndex() == 1 ? 80 : 58;
     return c;
-}
-
-void PilihPrinterLabel(QWidget *parent)
-{
-    const LabelPrinterChoice current = LabelPrinterSettings::read().value_or(
-        FormCetBar ? FormCetBar->labelPrinter() : LabelPrinterChoice());
-    TFormPrinterLabel dialog(parent);
-    dialog.load(current, Printer().printers());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const LabelPrinterChoice chosen = dialog.choice();
-    LabelPrinterSettings::save(chosen);
-    if (FormCetBar)
-        FormCetBar->setLabelPrinter(chosen);
 }

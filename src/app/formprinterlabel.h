@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labelprinter.h"
 #include "rawprint/printerlist.h"
 
 #include <QDialog>
@@ -7,32 +8,10 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class TFormPrinterLabel;
 }
-
-// The printer that labels go to and the width of its paper. Reports choose
-// their printer on their own and never change this one.
-struct LabelPrinterChoice
-{
-    QString printer; // empty: the system's default printer
-    int paperMm = 58;
-
-    bool operator==(const LabelPrinterChoice &o) const
-    {
-        return printer == o.printer && paperMm == o.paperMm;
-    }
-};
-
-namespace LabelPrinterSettings {
-// The kept choice from the open database (the defaults when nothing was
-// saved); nothing without an open database. Throws on a database error.
-std::optional<LabelPrinterChoice> read();
-// Keeps the choice in the database in one transaction; throws on failure.
-void save(const LabelPrinterChoice &choice);
-} // namespace LabelPrinterSettings
 
 // "Pilih Printer Label": lists the spooler's printers and the paper widths.
 class TFormPrinterLabel : public QDialog
@@ -51,12 +30,3 @@ public:
 private:
     std::unique_ptr<Ui::TFormPrinterLabel> ui;
 };
-
-// The label printer as the label dialog names it: "Printer bawaan sistem" for
-// the default printer.
-QString labelPrinterText(const LabelPrinterChoice &choice);
-
-// "Pilih Printer Label...": offers the spooler's printers, keeps the one the
-// user picks with its paper width, and tells the label dialog. Throws when
-// the choice cannot be saved.
-void PilihPrinterLabel(QWidget *parent);

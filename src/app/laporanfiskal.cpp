@@ -1,13 +1,11 @@
 #include "laporanfiskal.h"
 
 #include "core/eksporfiskal.h"
+#include "core/error.h"
 #include "core/fiskalstore.h"
-#include "report/preview/previewviewer.h"
 #include "ui/dialogs.h"
 
 #include <QLocale>
-
-#include <stdexcept>
 
 const QList<ReportFeed::FieldDef> &fiskalFeedFields()
 {
@@ -73,11 +71,10 @@ void setMemo(Report &report, const QString &name, const QString &text)
     TemplatePage *page = report.Pages(0);
     TemplateObject *object = page ? page->FindObject(name) : nullptr;
     if (!object || object->kind != ObjectKind::Text)
-        throw std::runtime_error(
+        throw korvat::Error(
             QStringLiteral(
                 "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
-                .arg(report.fileName(), name)
-                .toStdString());
+                .arg(report.fileName(), name));
     object->setText(text);
 }
 
@@ -123,7 +120,8 @@ void LaporanFiskal::siapkan(const Fiskal::DaftarFiskal &daftar, const OrgDetails
     setMemo(report, QStringLiteral("memo1"), fiskalReportTitle(daftar.tahun));
 }
 
-std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDate &today)
+std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, TdmAset &dmAset,
+                                                      const QDate &today)
 {
     QString teks = QString::number(today.year() - 1);
     if (!Dialogs::InputQuery(parent, QStringLiteral("Tahun Pajak"), QStringLiteral("Tahun pajak :"),
@@ -135,7 +133,7 @@ std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDa
         Dialogs::Peringatan(parent, QStringLiteral("Tahun pajak \"%1\" tidak sah").arg(teks));
         return std::nullopt;
     }
-    Fiskal::DaftarFiskal daftar = Fiskal::susunDaftar(FiskalStore(*dmAset).BacaAsetAktif(), tahun);
+    Fiskal::DaftarFiskal daftar = Fiskal::susunDaftar(FiskalStore(dmAset).BacaAsetAktif(), tahun);
     if (daftar.kelompok.empty() && daftar.tanpaData.empty()) {
         Dialogs::Peringatan(parent,
                             QStringLiteral("Tidak ada aset untuk tahun pajak %1").arg(tahun));
@@ -144,7 +142,6 @@ std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDa
     return daftar;
 }
 
-namespace {
 void BeritahuTanpaData(QWidget *parent, const Fiskal::DaftarFiskal &daftar)
 {
     if (!daftar.tanpaData.empty())
@@ -153,32 +150,4 @@ void BeritahuTanpaData(QWidget *parent, const Fiskal::DaftarFiskal &daftar)
                                           "dicantumkan di akhir daftar di bawah \"%2\".")
                                .arg(daftar.tanpaData.size())
                                .arg(Fiskal::judulTanpaData()));
-}
-} // namespace
-
-void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today)
-{
-    const std::optional<Fiskal::DaftarFiskal> daftar = TanyaDaftarFiskal(parent, today);
-    if (!daftar)
-        return;
-    LaporanFiskal laporan;
-    laporan.siapkan(*daftar, org);
-    BeritahuTanpaData(parent, *daftar);
-    PreviewViewer viewer(parent);
-    laporan.report.ShowReport(viewer);
-}
-
-void EksporFiskal(QWidget *parent, const QDate &today)
-{
-    const std::optional<Fiskal::DaftarFiskal> daftar = TanyaDaftarFiskal(parent, today);
-    if (!daftar)
-        return;
-    const QString path =
-        Dialogs::SaveFileName(parent, QStringLiteral("Ekspor Penyusutan Fiskal"),
-                              QStringLiteral("penyusutan-fiskal-%1.xlsx").arg(daftar->tahun),
-                              QStringLiteral("Buku kerja Excel (*.xlsx);;Berkas CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    Fiskal::eksporKeBerkas(*daftar, path);
-    BeritahuTanpaData(parent, *daftar);
 }

@@ -40,8 +40,8 @@ class LaporanFiskal
 public:
     LaporanFiskal();
     // Fills the feed from the list, loads the template and writes the
-    // organisation and the title. Throws std::runtime_error when the template
-    // is missing or unreadable or lacks one of the named text objects.
+    // organisation and the title. Throws korvat::Error when the template is
+    // missing or unreadable or lacks one of the named text objects.
     void siapkan(const Fiskal::DaftarFiskal &daftar, const OrgDetails &org);
 
     ReportFeed feed;
@@ -49,19 +49,12 @@ public:
     Report report;
 };
 
-// The whole command: asks the tax year ("Tahun Pajak", default the year
-// before today's), builds the list of the active assets from the database,
-// says how many have no fiscal settings yet, and shows the modal preview. A
-// cancelled or unreadable year, or a year without assets, shows no preview.
-// Throws on a database or template error, before any preview.
-void CetakFiskal(QWidget *parent, const OrgDetails &org, const QDate &today);
+// Asks the tax year ("Tahun Pajak", default the year before today's) and
+// builds the list of the active assets from the database; no list when the
+// question is cancelled, the year unreadable or without assets (each said to
+// the user). Throws on a database error.
+std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, TdmAset &dmAset,
+                                                      const QDate &today);
 
-// Asks the tax year as CetakFiskal does and builds the list; no list when
-// the question is cancelled, the year unreadable or without assets (each
-// said to the user). Throws on a database error.
-std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, const QDate &today);
-
-// "Ekspor Penyusutan Fiskal...": the same list, after the same question, to
-// a .xlsx or .csv file the user chooses. Throws when the file
-// cannot be written.
-void EksporFiskal(QWidget *parent, const QDate &today);
+// Says how many assets of the list have no fiscal settings yet, if any.
+void BeritahuTanpaData(QWidget *parent, const Fiskal::DaftarFiskal &daftar);

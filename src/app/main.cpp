@@ -1,8 +1,6 @@
-#include "formaset.h"
-#include "core/datamodule.h"
-#include "icons.h"
 #include "formmain.h"
-#include "formcetbar.h"
+#include "icons.h"
+#include "program.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -19,26 +17,9 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(Icons::korvat());
     installTranslation(app);
     try {
-        // The order matters: the main window comes first and is the main
-        // window of the application; the dialogs live as long as it does.
-        FormMain = new TFormMain;
-        dmAset = new TdmAset;
-        FormAset = new TFormAset(FormMain);
-        FormAset->setGrid(FormMain);
-        FormAset->setReload([](const QString &key) { FormMain->Baca_Aset(key); });
-        FormCetBar = new TFormCetBar(FormMain);
-        FormCetBar->setGrid(FormMain);
-
-        FormMain->show();
-        const int rc = QApplication::exec();
-
-        delete FormMain; // its dialogs go with it
-        FormMain = nullptr;
-        FormAset = nullptr;
-        FormCetBar = nullptr;
-        delete dmAset;
-        dmAset = nullptr;
-        return rc;
+        Program program;
+        program.FormMain().show();
+        return QApplication::exec();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "KORVAT: %s\n", e.what());
         return EXIT_FAILURE;

@@ -1,13 +1,13 @@
 #include "reportcommand.h"
 
+#include "commands/commandcontext.h"
+#include "core/error.h"
 #include "core/formats.h"
 #include "core/gridcells.h"
 #include "report/preview/previewviewer.h"
 #include "report/preview/progressdisplay.h"
 #include "report/report.h"
 #include "ui/dialogs.h"
-
-#include <stdexcept>
 
 const QList<ReportFeed::FieldDef> &reportFeedFields()
 {
@@ -46,6 +46,19 @@ QString reportTitle(ReportKind kind, const QString &search, const QDate &today)
            date;
 }
 
+ReportTexts reportTexts(const CommandContext &ctx, const QDate &today)
+{
+    ReportTexts texts;
+    texts.orgNama = ctx.org.nama;
+    texts.orgAlamat = ctx.org.alamat;
+    texts.orgInfo = ctx.org.keterangan;
+    texts.search = ctx.search;
+    texts.totalNilai = ctx.loaded.nilai;
+    texts.totalDepresiasi = ctx.loaded.depresiasi;
+    texts.today = today;
+    return texts;
+}
+
 bool fillFeed(ReportFeed &feed, const GridCells &grid,
               const std::function<bool(int, int)> &progress)
 {
@@ -62,7 +75,7 @@ bool fillFeed(ReportFeed &feed, const GridCells &grid,
             return false;
         feed.Append();
         for (int c = 0; c < fields.size(); ++c)
-            fields[c].SetAsString(grid.Cells(c + 1, r));
+            fields[c].SetAsString(grid.Cells(AsetGridModel::ColNo + c, r));
     }
     return true;
 }
@@ -73,22 +86,19 @@ void setMemo(Report &report, const QString &name, const QString &text)
 {
     TemplatePage *page = report.Pages(0);
     if (!page)
-        throw std::runtime_error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
-                                     .arg(report.fileName())
-                                     .toStdString());
+        throw korvat::Error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
+                                .arg(report.fileName()));
     TemplateObject *object = page->FindObject(name);
     if (!object)
-        throw std::runtime_error(
+        throw korvat::Error(
             QStringLiteral(
                 "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
-                .arg(report.fileName(), name)
-                .toStdString());
+                .arg(report.fileName(), name));
     if (object->kind != ObjectKind::Text)
-        throw std::runtime_error(
+        throw korvat::Error(
             QStringLiteral(
                 "Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
-                .arg(report.fileName(), name)
-                .toStdString());
+                .arg(report.fileName(), name));
     object->setText(text);
 }
 
@@ -116,10 +126,11 @@ void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, Repor
     setMemo(report, QStringLiteral("memo17"), texts.orgAlamat);
     setMemo(report, QStringLiteral("memo18"), texts.orgInfo);
     setMemo(report, QStringLiteral("memo1"), reportTitle(kind, texts.search, texts.today));
-    setMemo(report, QStringLiteral("memo21"), texts.totalNilai);
+    setMemo(report, QStringLiteral("memo21"), Formats::nilai(texts.totalNilai));
     if (kind == ReportKind::Depresiasi) {
         for (int i = 0; i < 5; ++i)
-            setMemo(report, QStringLiteral("memo%1").arg(27 + i), texts.totalDepresiasi.value(i));
+            setMemo(report, QStringLiteral("memo%1").arg(27 + i),
+                    Formats::nilai(texts.totalDepresiasi.total[size_t(i)]));
     }
     PreviewViewer viewer(parent);
     report.ShowReport(viewer);

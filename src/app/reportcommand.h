@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/depresiasi.h"
 #include "report/reportfeed.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 class GridCells;
 class QWidget;
 class Report;
+struct CommandContext;
 
 // The two print commands of the main window: the asset list ("Cetak dalam
 // Daftar", frReport1, rptaset.lrf) and the depreciation list ("Cetak
@@ -19,22 +21,26 @@ class Report;
 //
 // The main window owns the pieces and wires them once:
 //   ReportFeed MemDataset1{reportFeedFields()};
-//   ReportDataSource frDBDataSet1;   // setDataSet(&MemDataset1), CheckEOF -> frDBDataSet1CheckEOF
+//   ReportDataSource frDBDataSet1;   // setDataSet(&MemDataset1)
 //   Report frReport1, frReport2;     // setDataSet(&frDBDataSet1)
 
 enum class ReportKind { DaftarAset, Depresiasi };
 
-// What the window holds besides the grid, read when the command runs.
+// What a report shows besides the grid's rows, taken when the command runs.
 struct ReportTexts
 {
     QString orgNama;
     QString orgAlamat;
     QString orgInfo;
-    QString search;              // the search box, untrimmed
-    QString totalNilai;          // status bar panel 3
-    QStringList totalDepresiasi; // edtotaldepresiasi1..5
+    QString search;                  // the search box, untrimmed
+    double totalNilai = 0;           // the last load's sum of prices
+    TotalDepresiasi totalDepresiasi; // the last load's five depreciation sums
     QDate today;
 };
+
+// The texts of a command's context: its organisation details, search text
+// and the totals of the last load.
+ReportTexts reportTexts(const CommandContext &ctx, const QDate &today);
 
 // The feed's 13 text fields with their sizes, filled from grid columns 1-13;
 // the amounts and the running number are number fields, never cut.
@@ -58,9 +64,10 @@ bool fillFeed(ReportFeed &feed, const GridCells &grid,
 // and nothing else. Otherwise: opens the feed if closed, clears and fills it,
 // loads the template into report, writes memo16, memo17, memo18, memo1,
 // memo21 (and memo27-memo31 for the depreciation list) on the first page, each
-// looked up afresh, and shows the modal preview. The fill shows a progress
+// looked up afresh, the totals written "#,##0" as the main window shows them,
+// and shows the modal preview. The fill shows a progress
 // display once it takes a while; Batal there ends the command quietly.
-// Throws std::runtime_error, before any preview, when the template is missing
+// Throws korvat::Error, before any preview, when the template is missing
 // or unreadable, has no page, or lacks one of those text objects on its first
 // page; the feed then keeps the rows just copied.
 void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, ReportFeed &feed,

@@ -82,11 +82,6 @@ bool AsetGridModel::isDeleted(int row) const
     return row >= 0 && row < rowCount() && m_rows[row].deleted;
 }
 
-bool AsetGridModel::dateReadable(int row) const
-{
-    return row >= 0 && row < rowCount() && m_rows[row].tglbeli.isValid();
-}
-
 QString AsetGridModel::unreadableDatesWarning(const std::vector<int> &rows) const
 {
     if (rows.empty())

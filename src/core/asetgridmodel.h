@@ -64,8 +64,6 @@ public:
     // Display text of a data row's cell (model row, 0-based).
     QString cellText(int row, int column) const;
     bool isDeleted(int row) const;
-    // False when the row's purchase date could not be read.
-    bool dateReadable(int row) const;
     // The warning that names the asset numbers and stored texts of those
     // rows; empty for none.
     QString unreadableDatesWarning(const std::vector<int> &rows) const;

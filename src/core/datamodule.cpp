@@ -12,8 +12,6 @@
 #include <limits>
 #include <stdexcept>
 
-TdmAset *dmAset = nullptr;
-
 namespace {
 
 [[noreturn]] void fail(const QString &message)
@@ -441,13 +439,13 @@ bool TdmAset::NoSerialTaken(const QString &noserial, qint64 exceptNoIdx)
     return !quAset.IsEmpty();
 }
 
-AsetRecord TdmAset::ReadAset(qint64 noidx)
+AsetRecord TdmAset::ReadAset(qint64 noidx, UnreadableDate date)
 {
     QueryCloser closer(quAset);
     OpenQuery(quAset, QStringLiteral("select * from aset where noidx=? "), {noidx});
     if (quAset.IsEmpty())
         notFound(noidx);
-    return recordOf(quAset, true);
+    return recordOf(quAset, date == UnreadableDate::Throw);
 }
 
 void TdmAset::setStatus(qint64 noidx, const QString &status)

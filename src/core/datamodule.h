@@ -147,6 +147,9 @@ struct AsetChanges
     std::optional<QString> keterangan;
 };
 
+// What a read does with a purchase date that reads as no date.
+enum class UnreadableDate { Throw, Invalid };
+
 // The data module: one connection, one query through which every statement
 // of the program runs. Writes are single transactions: committed whole or,
 // on any error, rolled back so nothing half-written stays in the file.
@@ -171,8 +174,9 @@ public:
     // Marks the row deleted: status becomes "0", every other column stays as
     // stored. Throws when there is no such row.
     void DeleteAset(qint64 noidx);
-    // The row with that key; throws when there is none.
-    AsetRecord ReadAset(qint64 noidx);
+    // The row with that key; throws when there is none. A purchase date that
+    // reads as no date throws, or with Invalid gives an invalid tglbeli.
+    AsetRecord ReadAset(qint64 noidx, UnreadableDate date = UnreadableDate::Throw);
     // Sets status alone ("0" deleted, "1" active) of the row with that key;
     // every other column stays as stored. Throws when there is no such row.
     void setStatus(qint64 noidx, const QString &status);
@@ -190,5 +194,3 @@ public:
     OrgDetails ReadOrganisasi();
     void SaveOrganisasi(const OrgDetails &details);
 };
-
-extern TdmAset *dmAset;

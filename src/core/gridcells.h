@@ -16,11 +16,4 @@ public:
     virtual int Row() const = 0;
     // Display text of a cell; empty outside the grid.
     virtual QString Cells(int col, int row) const = 0;
-    // False when the purchase date of a data row could not be read, so its
-    // cell shows the text stored in the file instead of a date.
-    virtual bool TanggalTerbaca(int row) const
-    {
-        Q_UNUSED(row);
-        return true;
-    }
 };

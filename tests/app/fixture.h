@@ -6,8 +6,9 @@
 #include "dialogrecorder.h"
 
 #include "app/formaset.h"
-#include "app/formmain.h"
 #include "app/formcetbar.h"
+#include "app/formmain.h"
+#include "app/program.h"
 #include "core/datamodule.h"
 
 #include <QAction>
@@ -15,34 +16,44 @@
 #include <QLineEdit>
 #include <QVariantList>
 
+#include <memory>
 #include <vector>
 
-// The program's windows on the database in the current folder, as start-up
-// creates them; the main window is shown and loaded.
+// The objects of the running ProgramUnderTest under the names the program
+// gives them, so that checks read as the program's own code; null while none
+// runs. The program itself passes them around and has no such names.
+inline TFormMain *FormMain = nullptr;
+inline TdmAset *dmAset = nullptr;
+inline TFormAset *FormAset = nullptr;
+inline TFormCetBar *FormCetBar = nullptr;
+
+// The program on the database in the current folder, as start-up builds it.
+// Loaded: the main window has opened the file and loaded the list as its
+// first showing does, without being shown. Built: nothing opened yet.
 class ProgramUnderTest
 {
 public:
-    ProgramUnderTest()
+    enum Start { Loaded, Built };
+    explicit ProgramUnderTest(Start start = Loaded) : program(std::make_unique<Program>())
     {
-        FormMain = new TFormMain;
-        dmAset = new TdmAset;
+        FormMain = &program->FormMain();
+        dmAset = &program->dmAset();
+        FormAset = &program->FormAset();
+        FormCetBar = &program->FormCetBar();
         dmAset->DBCon.BusyTimeoutMs = 200;
-        FormAset = new TFormAset(FormMain);
-        FormAset->setGrid(FormMain);
-        FormAset->setReload([](const QString &key) { FormMain->Baca_Aset(key); });
-        FormCetBar = new TFormCetBar(FormMain);
-        FormCetBar->setGrid(FormMain);
-        FormMain->FormShow();
+        if (start == Loaded)
+            FormMain->FormShow();
     }
     ~ProgramUnderTest()
     {
-        delete FormMain;
+        program.reset();
         FormMain = nullptr;
+        dmAset = nullptr;
         FormAset = nullptr;
         FormCetBar = nullptr;
-        delete dmAset;
-        dmAset = nullptr;
     }
+    std::unique_ptr<Program> program;
+
     QAction *action(const char *name) const { return FormMain->findChild<QAction *>(name); }
     template <typename T = QLineEdit> T *asetField(const char *name) const
     {

@@ -40,15 +40,15 @@ class TestAsetDialog : public QObject
 
     void openNew()
     {
-        FormAset->setMode(QStringLiteral("new"));
+        FormAset->setMode(TFormAset::Mode::New);
         FormAset->show();
     }
 
     void openEdit(int row)
     {
         FormMain->setRow(row);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(row);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, row)));
         FormAset->show();
     }
 
@@ -250,6 +250,34 @@ private slots:
         QCOMPARE(field("edHarga")->text(), QString());
         FormAset->bbtnSimpanClick();
         QCOMPARE(ProgramUnderTest::rows()[1], QStringLiteral("2 A-2 Meja 0 1"));
+    }
+
+    void editReadsTheStoredAsset()
+    {
+        fillTable();
+        start();
+        // Another program changes one row and deletes another after the load.
+        openRaw().exec("update aset set namaaset = 'Kursi lipat', harga = 1250000.6 "
+                       "where noidx = 1");
+        openRaw().exec("delete from aset where noidx = 2");
+        QString name, price;
+        QTimer::singleShot(0, [&] {
+            name = field("edNamaBarang")->text();
+            price = field("edHarga")->text();
+            FormAset->close();
+        });
+        FormMain->setRow(1);
+        app->action("MenuPerbaruiData")->trigger();
+        QCOMPARE(name, QStringLiteral("Kursi lipat"));
+        QCOMPARE(price, QStringLiteral("1250001")); // whole units, as the grid shows prices
+
+        FormMain->setRow(2);
+        app->action("MenuPerbaruiData")->trigger();
+        QVERIFY(!FormAset->isVisible());
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
+        QCOMPARE(dialogs->lastText(),
+                 QStringLiteral("Aset dengan nomor indeks 2 tidak ditemukan"));
     }
 
     void failedSaveKeepsEverything_data()

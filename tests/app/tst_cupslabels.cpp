@@ -2,6 +2,7 @@
 // listener of this test, so the bytes that would reach the printer are seen.
 
 #include "app/formcetbar.h"
+#include "core/datamodule.h"
 #include "core/escpos.h"
 #include "cupsqueue.h"
 #include "dialogrecorder.h"
@@ -37,6 +38,8 @@ private:
     Listener listener;
     QString queue;
     bool queueMade = false;
+    TdmAset dmAset; // never opened: no label printer is kept
+    std::unique_ptr<LabelPrinter> labelPrinter;
     std::unique_ptr<TFormCetBar> form;
     std::unique_ptr<DialogRecorder> seam;
     LabelGrid grid;
@@ -74,15 +77,16 @@ void TestCupsLabels::init()
     Printer().setBackend(nullptr);
     Printer().setPrinterName({});
     listener.reset();
-    form = std::make_unique<TFormCetBar>();
+    labelPrinter = std::make_unique<LabelPrinter>(dmAset);
+    form = std::make_unique<TFormCetBar>(grid, *labelPrinter);
     grid = LabelGrid();
-    form->setGrid(&grid);
 }
 
 void TestCupsLabels::cleanup()
 {
     seam.reset();
     form.reset();
+    labelPrinter.reset();
     qputenv("PRINTER", queue.toUtf8());
     qputenv("LPDEST", queue.toUtf8());
 }

@@ -181,8 +181,8 @@ private slots:
         FormMain->setRow(4);
         app.action("MenuPulihkanAset")->trigger();
         FormMain->setRow(4);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(4);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 4)));
         FormAset->show();
         app.asetField("edHarga")->setText(QStringLiteral("7500000"));
         FormAset->bbtnSimpanClick();
@@ -214,8 +214,8 @@ private slots:
         DialogRecorder dialogs;
         ProgramUnderTest app;
         FormMain->setRow(1);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(1);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 1)));
         FormAset->show();
         app.asetField("edHarga")->setText(QStringLiteral("1"));
         FormAset->bbtnSimpanClick();
@@ -232,8 +232,8 @@ private slots:
         DialogRecorder dialogs;
         ProgramUnderTest app;
         FormMain->setRow(2);
-        FormAset->setMode(QStringLiteral("edit"));
-        FormAset->fillFromGridRow(2);
+        FormAset->setMode(TFormAset::Mode::Edit);
+        FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 2)));
         FormAset->show();
         app.asetField("edNamaBarang")->setText(QStringLiteral("Meja panjang"));
         FormAset->bbtnSimpanClick();

@@ -101,7 +101,7 @@ private slots:
         dialogs = std::make_unique<DialogRecorder>(false);
         app = std::make_unique<ProgramUnderTest>();
         FormMain->show();
-        FormAset->setMode(QStringLiteral("new"));
+        FormAset->setMode(TFormAset::Mode::New);
         FormAset->show();
         FormCetBar->show();
     }

@@ -172,7 +172,7 @@ private slots:
             *date = QDate(2024, 3, 5);
             return true;
         };
-        FormAset->setMode(QStringLiteral("new"));
+        FormAset->setMode(TFormAset::Mode::New);
         FormAset->show();
         QLineEdit *date = app->asetField("edTglBeli");
         for (const char *hint : {"Klik dua kali", "F4", "Alt+Panah Bawah", "Spasi"})

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -119,6 +120,9 @@ void TestLabelPrinter::keptAcrossRestart()
                                       "Kantor - Printer kantor A4", "Label58"}));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(FormCetBar->labelPrinter(), (LabelPrinterChoice{"Label58", 80}));
+        // The label dialog names the new choice before it is opened again.
+        QCOMPARE(FormCetBar->findChild<QLabel *>("lbPrinterLabel")->text(),
+                 QStringLiteral("Printer label: Label58, kertas 80 mm"));
         QVERIFY(settingsTableExists());
     }
 

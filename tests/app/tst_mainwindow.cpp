@@ -20,6 +20,7 @@ class TestMainWindow : public QObject
 
     std::unique_ptr<WorkFolder> work;
     std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<ProgramUnderTest> app;
 
     QTableView *grid() const { return FormMain->findChild<QTableView *>("sgridData"); }
     QAction *action(const char *name) const { return FormMain->findChild<QAction *>(name); }
@@ -37,8 +38,7 @@ class TestMainWindow : public QObject
 
     void start()
     {
-        dmAset = new TdmAset;
-        FormMain = new TFormMain;
+        app = std::make_unique<ProgramUnderTest>(ProgramUnderTest::Built);
         FormMain->show();
         QTRY_VERIFY(FormMain->windowTitle() != QStringLiteral("KORVAT") ||
                     !dialogs->requests.empty());
@@ -61,10 +61,7 @@ private slots:
 
     void cleanup()
     {
-        delete FormMain;
-        FormMain = nullptr;
-        delete dmAset;
-        dmAset = nullptr;
+        app.reset();
         dialogs.reset();
         work.reset();
     }
@@ -256,9 +253,8 @@ private slots:
         fillExample();
         auto other = openRaw();
         other.exec("begin exclusive");
-        dmAset = new TdmAset;
+        app = std::make_unique<ProgramUnderTest>(ProgramUnderTest::Built);
         dmAset->DBCon.BusyTimeoutMs = 0;
-        FormMain = new TFormMain;
         FormMain->show();
         QTRY_VERIFY(!dialogs->requests.empty());
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);

@@ -1,5 +1,6 @@
 #include "app/formcetbar.h"
 #include "capturebackend.h"
+#include "core/datamodule.h"
 #include "core/escpos.h"
 #include "dialogrecorder.h"
 #include "labelgrid.h"
@@ -62,6 +63,8 @@ private:
     QComboBox *tipe() const { return form->findChild<QComboBox *>("cbxtipe"); }
     QCheckBox *otomatis() const { return form->findChild<QCheckBox *>("cbxJudulOtomatis"); }
 
+    TdmAset dmAset; // never opened: no label printer is kept
+    std::unique_ptr<LabelPrinter> labelPrinter;
     std::unique_ptr<TFormCetBar> form;
     LabelGrid grid;
     CaptureBackend *capture = nullptr; // owned by the shared printer
@@ -72,10 +75,10 @@ private:
 
 void TestPrintBarcode::init()
 {
-    form = std::make_unique<TFormCetBar>();
+    labelPrinter = std::make_unique<LabelPrinter>(dmAset);
+    form = std::make_unique<TFormCetBar>(grid, *labelPrinter);
     grid = LabelGrid();
     grid.assets = threeAssets();
-    form->setGrid(&grid);
 
     capture = captureRawJobs();
 
@@ -92,6 +95,7 @@ void TestPrintBarcode::cleanup()
 {
     seam.reset();
     form.reset();
+    labelPrinter.reset();
     Printer().setBackend(nullptr);
 }
 

@@ -93,8 +93,8 @@ void TestReportCommand::initTestCase()
                QStringLiteral("Jl. Merdeka 1, Bandung"),
                QStringLiteral("Telp. 022-123456"),
                QString(),
-               QStringLiteral("12.500.000"),
-               {"10.000.000", "7.500.000", "5.000.000", "2.500.000", "0"},
+               12500000.0,
+               TotalDepresiasi{{10000000.0, 7500000.0, 5000000.0, 2500000.0, 0.0}},
                Day};
 }
 
@@ -232,11 +232,13 @@ void TestReportCommand::namedObjectsReceiveTheirTexts()
     QCOMPARE(on("memo17"), m_texts.orgAlamat);
     QCOMPARE(on("memo18"), m_texts.orgInfo);
     QCOMPARE(on("memo1"), reportTitle(kind, QString(), Day));
-    QCOMPARE(texts(shown.report, "memo21"), QStringList{m_texts.totalNilai});
+    // The totals as the main window's status bar and hidden fields show them.
+    QCOMPARE(texts(shown.report, "memo21"), QStringList{"12.500.000"});
+    const QStringList totals = {"10.000.000", "7.500.000", "5.000.000", "2.500.000", "0"};
     for (int i = 0; i < 5; ++i) {
         const QStringList total = texts(shown.report, QStringLiteral("memo%1").arg(27 + i));
         if (kind == ReportKind::Depresiasi)
-            QCOMPARE(total, QStringList{m_texts.totalDepresiasi[i]});
+            QCOMPARE(total, QStringList{totals[i]});
         else
             QVERIFY(total.isEmpty());
     }
@@ -369,8 +371,8 @@ void TestReportCommand::deliveredTemplatesKeepTextReadable()
         for (int c = 9; c <= 13; ++c)
             row[c] = money;
     }
-    m_texts.totalNilai = QStringLiteral("59.999.999.999.940");
-    m_texts.totalDepresiasi = QStringList(5, QStringLiteral("59.999.999.999.940"));
+    m_texts.totalNilai = 59999999999940.0;
+    m_texts.totalDepresiasi.total.fill(59999999999940.0);
     QVERIFY(run(kind, grid));
     const PreparedReport report = m_shown.value(0).report;
     QVERIFY(report.pageCount() > 2);

@@ -1,0 +1,16 @@
+#include "commands.h"
+
+#include "core/ekspor.h"
+#include "ui/dialogs.h"
+
+void EksporDataAset(const CommandContext &ctx)
+{
+    Dialogs::guarded(ctx.parent, [&] {
+        const QString path = Dialogs::SaveFileName(
+            ctx.parent, QStringLiteral("Ekspor Data"), QStringLiteral("daftar-aset.csv"),
+            QStringLiteral("Berkas CSV (*.csv);;Buku kerja Excel (*.xlsx)"));
+        if (path.isEmpty())
+            return;
+        Ekspor::toFile(ctx.rows, path);
+    });
+}

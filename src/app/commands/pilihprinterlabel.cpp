@@ -1,0 +1,18 @@
+#include "commands.h"
+
+#include "app/formprinterlabel.h"
+#include "app/labelprinter.h"
+#include "rawprint/rawprinter.h"
+#include "ui/dialogs.h"
+
+void PilihPrinterLabel(const CommandContext &ctx, LabelPrinter &printer)
+{
+    Dialogs::guarded(ctx.parent, [&] {
+        const LabelPrinterChoice current = printer.read().value_or(printer.choice());
+        TFormPrinterLabel dialog(ctx.parent);
+        dialog.load(current, Printer().printers());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        printer.save(dialog.choice());
+    });
+}

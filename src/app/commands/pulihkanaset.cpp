@@ -1,0 +1,24 @@
+#include "commands.h"
+
+#include "core/gridcells.h"
+#include "ui/dialogs.h"
+
+void PulihkanAset(const CommandContext &ctx)
+{
+    const GridCells &grid = ctx.grid;
+    if (grid.RowCount() <= 1 || !ctx.rows.isDeleted(grid.Row() - 1))
+        return;
+    const int row = grid.Row();
+    const std::string_view nama = ctx.rows.utf8(row - 1, AsetGridModel::ColNamaBarang);
+    const QString question = QStringLiteral("Akan memulihkan aset nomor ") +
+                             grid.Cells(AsetGridModel::ColNoAset, row) + QStringLiteral(" (") +
+                             QString::fromUtf8(nama.data(), qsizetype(nama.size())) +
+                             QStringLiteral(") ke daftar aset?");
+    if (!Dialogs::Konfirmasi(ctx.parent, question))
+        return;
+    Dialogs::guarded(ctx.parent, [&] {
+        const QString key = grid.Cells(AsetGridModel::ColNoIdx, row);
+        ctx.dmAset.setStatus(parseRowKey(key), QStringLiteral("1"));
+        ctx.Baca_Aset(key);
+    });
+}

@@ -1,0 +1,41 @@
+#include "commands.h"
+
+#include "core/cadangan.h"
+#include "core/formats.h"
+#include "ui/dialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+void PulihkanCadangan(const CommandContext &ctx)
+{
+    Dialogs::guarded(ctx.parent, [&] {
+        const QString path =
+            Dialogs::OpenFileName(ctx.parent, QStringLiteral("Pulihkan dari Cadangan"),
+                                  QStringLiteral("Basis data KORVAT (*.sdb);;Semua berkas (*)"));
+        if (path.isEmpty())
+            return;
+        const Cadangan::Info info = Cadangan::periksa(path);
+        const QString safety =
+            QDir(ctx.databaseFolder())
+                .filePath(Cadangan::namaSebelumPulih(QDateTime::currentDateTime()));
+        const QString question =
+            QStringLiteral("Berkas %1 berisi %2 aset, perubahan terakhir %3.\n"
+                           "Data sekarang akan diganti dengan isi berkas ini; salinannya "
+                           "disimpan sebagai %4. Lanjutkan?")
+                .arg(QFileInfo(path).fileName())
+                .arg(info.jumlahAset)
+                .arg(QLocale::system().toString(info.perubahanTerakhir,
+                                                Formats::shortDateFormat() +
+                                                    QStringLiteral(" HH:mm")),
+                     QFileInfo(safety).fileName());
+        if (!Dialogs::Konfirmasi(ctx.parent, question))
+            return;
+        ctx.dmAset.quAset.Close();
+        Cadangan::restore(ctx.dmAset.DBCon.db(), path, safety);
+        ctx.Baca_Aset(QString());
+        ctx.setOrganisasi(ctx.dmAset.ReadOrganisasi());
+    });
+}
