@@ -390,6 +390,14 @@ QString TFormMain::Cells(int col, int row) const
     return m_model->cellText(row - 1, col);
 }
 
+void TFormMain::RowCells(int row, int first, int count, QString *out) const
+{
+    if (row == 0)
+        GridCells::RowCells(row, first, count, out);
+    else
+        m_model->rowTexts(row - 1, first, count, out);
+}
+
 bool TFormMain::TanggalTerbaca(int row) const
 {
     return row < 1 || row > m_model->rowCount() || m_model->dateReadable(row - 1);

@@ -47,6 +47,7 @@ public:
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
+    void RowCells(int row, int first, int count, QString *out) const override;
     bool TanggalTerbaca(int row) const override;
 
     // Text of status bar panel 0..4.

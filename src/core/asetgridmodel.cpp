@@ -173,6 +173,19 @@ QString AsetGridModel::cellText(int row, int column) const
     }
 }
 
+void AsetGridModel::rowTexts(int row, int first, int count, QString *out) const
+{
+    const bool inside = row >= 0 && row < rowCount();
+    const Depresiasi d = inside ? Depresiasi::of(m_rows[size_t(row)].harga) : Depresiasi();
+    for (int i = 0; i < count; ++i) {
+        const int column = first + i;
+        if (inside && column >= ColDepresiasi1 && column <= ColDepresiasi5)
+            out[i] = Formats::nilai(d.tampil(column - ColDepresiasi1));
+        else
+            out[i] = cellText(row, column);
+    }
+}
+
 AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey)
 {
     LoadResult result;

@@ -63,6 +63,9 @@ public:
 
     // Display text of a data row's cell (model row, 0-based).
     QString cellText(int row, int column) const;
+    // cellText() of count columns from first on, into out; the report feed
+    // copies whole rows, and the row's depreciation is worked out once.
+    void rowTexts(int row, int first, int count, QString *out) const;
     bool isDeleted(int row) const;
     // False when the row's purchase date could not be read.
     bool dateReadable(int row) const;

@@ -16,6 +16,13 @@ public:
     virtual int Row() const = 0;
     // Display text of a cell; empty outside the grid.
     virtual QString Cells(int col, int row) const = 0;
+    // Display texts of count cells of a data row, from column first on, into
+    // out. A grid that formats a whole row at once overrides this for speed.
+    virtual void RowCells(int row, int first, int count, QString *out) const
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = Cells(first + i, row);
+    }
     // False when the purchase date of a data row could not be read, so its
     // cell shows the text stored in the file instead of a date.
     virtual bool TanggalTerbaca(int row) const
