@@ -48,7 +48,8 @@ QString grouped(double value, bool zeroAsEmpty)
     }
     const QStringView text =
         wide.isNull() ? QStringView(digits, count) : QStringView(wide);
-    QString out(text.size() + text.size() / 3 * locale.group.size() + locale.minus.size(),
+    QString out(text.size() + (text.size() - 1) / 3 * locale.group.size() +
+                    (rounded < 0 ? locale.minus.size() : 0),
                 Qt::Uninitialized);
     QChar *at = out.data();
     auto put = [&at](QStringView piece) {
@@ -63,7 +64,6 @@ QString grouped(double value, bool zeroAsEmpty)
             put(locale.group);
         *at++ = text[i];
     }
-    out.truncate(at - out.constData());
     return out;
 }
 } // namespace
@@ -151,12 +151,16 @@ QString tanggal(const QDate &date)
     // QLocale reads the pattern anew for every date, and a list formats one
     // per row; the common numeric pattern is spelt out here instead.
     static const QStringList parts = numericDateParts();
-    if (parts.isEmpty() || !date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not one per field
+    if (parts.isEmpty() || !date.isValid() || year < 1 || year > 9999)
         return QLocale::system().toString(date, shortDateFormat());
     static const qsizetype length = [] {
         qsizetype n = 0;
         for (const QString &part : parts)
-            n += part.at(0) == u'y' ? 4 : std::max<qsizetype>(part.size(), 2);
+            n += part.at(0) == u'y'                          ? 4
+                 : part.at(0) == u'd' || part.at(0) == u'M' ? std::max<qsizetype>(part.size(), 2)
+                                                             : part.size();
         return n;
     }();
     QString out(length, Qt::Uninitialized);
@@ -164,20 +168,21 @@ QString tanggal(const QDate &date)
     for (const QString &part : parts) {
         switch (part.at(0).unicode()) {
         case u'd':
-            at = putNumber(at, date.day(), int(part.size()));
+            at = putNumber(at, day, int(part.size()));
             break;
         case u'M':
-            at = putNumber(at, date.month(), int(part.size()));
+            at = putNumber(at, month, int(part.size()));
             break;
         case u'y':
-            at = putNumber(at, date.year(), 4);
+            at = putNumber(at, year, 4);
             break;
         default:
             for (const QChar c : part)
                 *at++ = c;
         }
     }
-    out.truncate(at - out.constData());
+    if (at != out.constData() + out.size()) // a one-letter day or month
+        out.truncate(at - out.constData());
     return out;
 }
 
