@@ -46,8 +46,7 @@ QString grouped(double value, bool zeroAsEmpty)
     } else {
         wide = QString::number(magnitude, 'f', 0);
     }
-    const QStringView text =
-        wide.isNull() ? QStringView(digits, count) : QStringView(wide);
+    const QStringView text = wide.isNull() ? QStringView(digits, count) : QStringView(wide);
     QString out(text.size() + (text.size() - 1) / 3 * locale.group.size() +
                     (rounded < 0 ? locale.minus.size() : 0),
                 Qt::Uninitialized);
@@ -158,9 +157,9 @@ QString tanggal(const QDate &date)
     static const qsizetype length = [] {
         qsizetype n = 0;
         for (const QString &part : parts)
-            n += part.at(0) == u'y'                          ? 4
+            n += part.at(0) == u'y'                         ? 4
                  : part.at(0) == u'd' || part.at(0) == u'M' ? std::max<qsizetype>(part.size(), 2)
-                                                             : part.size();
+                                                            : part.size();
         return n;
     }();
     QString out(length, Qt::Uninitialized);

@@ -11,7 +11,7 @@
 // has its own printer and shares nothing with this one: the label dialog alone
 // sets the printer name here.
 //
-// beginDoc(), write() and endDoc() throw std::runtime_error when the spooler
+// beginDoc(), write() and endDoc() throw korvat::Error when the spooler
 // refuses; the message is Indonesian followed by the spooler's own text.
 class RawPrinter
 {

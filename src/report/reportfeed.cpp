@@ -99,7 +99,6 @@ QString ReportFeed::value(int record, int field) const
     return m_cells.at(qsizetype(record) * m_fields.size() + field);
 }
 
-
 QString ReportFeed::cut(const QString &text, int maxBytes)
 {
     if (fitsUtf8(text, maxBytes))
