@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 
@@ -49,6 +50,9 @@ private:
         QHash<QString, double> widths;
         // Advances of the printable ASCII letters, for a quick upper bound.
         std::array<double, 95> advances{};
+        // One-line texts shaped once: shaping costs more than drawing, and a
+        // list repeats most of its cells.
+        QHash<QString, QGlyphRun> runs;
     };
     void prepare(const PreparedPage &page, QPaintDevice *device);
     static double roughWidth(const Font &font, const QString &text);
