@@ -4,7 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,17 @@ private:
     };
     QString text(const Row &row, Text which) const;
 
+    QString sharedDate(const QDate &date) const;
+
     std::vector<Row> m_rows;
     std::string m_arena;
+    // Texts shared between rows by rowTexts(): the money texts of a price,
+    // the date text of a day.
+    struct Shared
+    {
+        QString harga;
+        std::array<QString, 5> nilai;
+    };
+    mutable QHash<double, Shared> m_shared;
+    mutable QHash<qint64, QString> m_dates;
 };
