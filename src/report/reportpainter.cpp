@@ -217,25 +217,33 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
                     top = box.bottom() - height;
                 else if (s.align & Qt::AlignVCenter)
                     top = box.top() + (box.height() - height) / 2;
-                // In a PDF a text is shaped once and its glyphs drawn again
-                // and again: shaping costs about what the PDF engine spends
-                // on the text itself. Other devices keep the text, which
-                // printers and tests read.
-                auto run = shapeOnce ? font->runs.constFind(item.text) : font->runs.cend();
-                if (shapeOnce && run == font->runs.cend()) {
-                    if (font->runs.size() >= 20000) // a bound on memory for huge lists
-                        font->runs.clear();
-                    QTextLayout layout(item.text, font->font, device);
-                    layout.beginLayout();
-                    layout.createLine();
-                    layout.endLayout();
-                    const QList<QGlyphRun> runs = layout.glyphRuns();
-                    run =
-                        font->runs.insert(item.text, runs.size() == 1 ? runs.first() : QGlyphRun());
-                }
-                if (shapeOnce && !run->isEmpty()) {
-                    painter.drawGlyphRun(QPointF(x, top), *run);
-                    continue;
+                // In a PDF a text that comes again is shaped once and its
+                // glyphs drawn again and again: shaping costs about what the
+                // PDF engine spends on the text itself. A text seen once is
+                // drawn as text, as on other devices, which printers and
+                // tests read.
+                if (shapeOnce) {
+                    auto seen = font->runs.find(item.text);
+                    if (seen == font->runs.end()) {
+                        if (font->runs.size() >= 100000) // a bound on memory for huge lists
+                            font->runs.clear();
+                        font->runs.insert(item.text, Shaped());
+                    } else {
+                        if (!seen->tried) {
+                            QTextLayout layout(item.text, font->font, device);
+                            layout.beginLayout();
+                            layout.createLine();
+                            layout.endLayout();
+                            const QList<QGlyphRun> runs = layout.glyphRuns();
+                            if (runs.size() == 1)
+                                seen->run = runs.first();
+                            seen->tried = true;
+                        }
+                        if (!seen->run.isEmpty()) {
+                            painter.drawGlyphRun(QPointF(x, top), seen->run);
+                            continue;
+                        }
+                    }
                 }
                 if (currentFont != item.style) {
                     painter.setFont(font->font);
