@@ -165,6 +165,17 @@ int main(int argc, char *argv[])
                                  trx.commit();
                              });
     report("import (read+check+write)", ours, bare, "bare prepared inserts");
+    // Reading (parse, UTF-8 and field checks) and the check against an empty
+    // register (mostly the repeats inside the file), each on its own.
+    {
+        freshDb(importDb);
+        SQLite::Database db(QFile::encodeName(importDb).toStdString(), SQLite::OPEN_READWRITE);
+        ImporData data;
+        const double readMs = best([] {}, [&] { data.read(csvIn); });
+        const double checkMs = best([] {}, [&] { data.check(db); });
+        std::printf("%-28s %9.1f ms   %-26s %9.1f ms\n", "import read", readMs,
+                    "import check, empty file", checkMs);
+    }
 
     // The register to export and back up: the imported file.
     QFile::remove(QStringLiteral("dataast.sdb"));

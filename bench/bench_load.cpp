@@ -86,8 +86,8 @@ int main(int argc, char *argv[])
     if (sizes.empty())
         sizes = {10000, 100000};
 
-    std::printf("%8s %12s %12s %12s %7s %9s %14s %14s\n", "rows", "bare ms", "bare-nm ms",
-                "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms");
+    std::printf("%8s %12s %12s %12s %7s %9s %14s %14s %10s\n", "rows", "bare ms", "bare-nm ms",
+                "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms", "feed/load");
     for (int rows : sizes) {
         writeRegister(rows);
         auto program = std::make_unique<Program>();
@@ -123,8 +123,9 @@ int main(int argc, char *argv[])
             fillFeed(feed, *FormMain);
             return t.nsecsElapsed() / 1e6;
         });
-        std::printf("%8d %12.1f %12.1f %12.1f %7.2f %9.2f %14.1f %14.1f\n", rows, bare, bareNoMutex,
-                    load, load / bare, load / bareNoMutex, (loadedKb - emptyKb) / 1024.0, feed);
+        std::printf("%8d %12.1f %12.1f %12.1f %7.2f %9.2f %14.1f %14.1f %10.2f\n", rows, bare,
+                    bareNoMutex, load, load / bare, load / bareNoMutex,
+                    (loadedKb - emptyKb) / 1024.0, feed, feed / load);
         std::fflush(stdout);
     }
     return 0;

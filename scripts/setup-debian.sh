@@ -13,7 +13,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev \
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev libvulkan-dev \
   qt6-l10n-tools qt6-tools-dev \
   libsqlitecpp-dev libsqlite3-dev \
   libxlsxwriter-dev libcsv-dev python3-openpyxl sqlite3 \

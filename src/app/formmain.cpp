@@ -402,6 +402,15 @@ QString TFormMain::Cells(int col, int row) const
     return m_model->cellText(row - 1, col);
 }
 
+void TFormMain::RowCells(int row, int first, int count, QString *out) const
+{
+    if (row == 0)
+        GridCells::RowCells(row, first, count, out);
+    else
+        m_model->rowTexts(row - 1, first, count, out);
+}
+
+
 QString TFormMain::StatusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_panels[index]->text() : QString();

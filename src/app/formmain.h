@@ -61,6 +61,7 @@ public:
     int RowCount() const override;
     int Row() const override;
     QString Cells(int col, int row) const override;
+    void RowCells(int row, int first, int count, QString *out) const override;
 
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;

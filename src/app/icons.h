@@ -2,8 +2,9 @@
 
 #include <QIcon>
 
-// Small pictures for the toolbar and menu, drawn so the program ships no
-// image files.
+// The pictures of the toolbar and menu, and the program's own, from the SVG
+// files built into the program (src/app/icons/, and the installed icon of
+// packaging/). Qt reads them through its SVG plugins (Debian's libqt6svg6).
 namespace Icons {
 QIcon cari();
 QIcon tambah();

@@ -2,10 +2,10 @@
 
 #include "core/eksporfiskal.h"
 #include "core/error.h"
+#include "core/formats.h"
 #include "core/fiskalstore.h"
 #include "ui/dialogs.h"
 
-#include <QLocale>
 
 const QList<ReportFeed::FieldDef> &fiskalFeedFields()
 {
@@ -31,40 +31,11 @@ QString fiskalReportTitle(int tahun)
 
 namespace {
 
-// "#,##0" as Formats::nilai writes it, with the locale looked up once: the
-// list of a large register formats some three hundred thousand amounts.
-class Uang
+// "#,##0"; a missing amount stays an empty cell.
+QString uang(const std::optional<qint64> &v)
 {
-public:
-    Uang() : m_sep(QLocale::system().groupSeparator()), m_minus(QLocale::system().negativeSign()) {}
-    QString operator()(const std::optional<qint64> &v) const
-    {
-        if (!v)
-            return QString();
-        const qint64 value = *v;
-        char digits[24];
-        int n = 0;
-        quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
-        do {
-            digits[n++] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest);
-        QString out;
-        out.reserve(n + n / 3 * m_sep.size() + m_minus.size());
-        if (value < 0)
-            out += m_minus;
-        for (int i = n - 1; i >= 0; --i) {
-            out += QLatin1Char(digits[i]);
-            if (i > 0 && i % 3 == 0)
-                out += m_sep;
-        }
-        return out;
-    }
-
-private:
-    QString m_sep;
-    QString m_minus;
-};
+    return v ? Formats::nilai(double(*v)) : QString();
+}
 
 void setMemo(Report &report, const QString &name, const QString &text)
 {
@@ -85,7 +56,6 @@ void fillFiskalFeed(ReportFeed &feed, const std::vector<Fiskal::BarisDaftar> &ro
     QList<ReportFeed::Field> f;
     for (const ReportFeed::FieldDef &def : fiskalFeedFields())
         f.append(feed.FieldByName(def.name));
-    const Uang uang;
     for (const Fiskal::BarisDaftar &r : rows) {
         feed.Append();
         if (r.nomor > 0)

@@ -1,6 +1,7 @@
 #include "reportcommand.h"
 
 #include "commands/commandcontext.h"
+#include "core/asetgridmodel.h"
 #include "core/error.h"
 #include "core/formats.h"
 #include "core/gridcells.h"
@@ -62,22 +63,7 @@ ReportTexts reportTexts(const CommandContext &ctx, const QDate &today)
 bool fillFeed(ReportFeed &feed, const GridCells &grid,
               const std::function<bool(int, int)> &progress)
 {
-    const QList<ReportFeed::FieldDef> &defs = reportFeedFields();
-    QList<ReportFeed::Field> fields;
-    for (const ReportFeed::FieldDef &def : defs)
-        fields.append(feed.FieldByName(def.name));
-    const int rows = grid.RowCount();
-    // A hundred thousand rows take about a second: often enough for the
-    // progress display to repaint and hear Batal, seldom enough to cost nothing.
-    constexpr int kChunk = 2000;
-    for (int r = 1; r < rows; ++r) {
-        if (progress && r % kChunk == 1 && !progress(r - 1, rows - 1))
-            return false;
-        feed.Append();
-        for (int c = 0; c < fields.size(); ++c)
-            fields[c].SetAsString(grid.Cells(AsetGridModel::ColNo + c, r));
-    }
-    return true;
+    return feed.FillFromGrid(grid, AsetGridModel::ColNo, progress);
 }
 
 namespace {

@@ -168,6 +168,49 @@ QString AsetGridModel::cellText(int row, int column) const
     }
 }
 
+void AsetGridModel::rowTexts(int row, int first, int count, QString *out) const
+{
+    if (row < 0 || row >= rowCount()) {
+        for (int i = 0; i < count; ++i)
+            out[i] = QString();
+        return;
+    }
+    const Row &r = m_rows[size_t(row)];
+    // Registers repeat prices and purchase dates (a batch of chairs bought on
+    // one day): their texts are made once and shared, which saves both the
+    // formatting and the memory of a copied list.
+    if (m_shared.size() >= 4096)
+        m_shared.clear();
+    Shared &money = m_shared[r.harga];
+    if (money.nilai[0].isNull()) { // nilai() never gives an empty text
+        money.harga = Formats::harga(r.harga);
+        const Depresiasi d = Depresiasi::of(r.harga);
+        for (int k = 0; k < 5; ++k)
+            money.nilai[size_t(k)] = Formats::nilai(d.tampil(k));
+    }
+    for (int i = 0; i < count; ++i) {
+        const int column = first + i;
+        if (column == ColHarga)
+            out[i] = money.harga;
+        else if (column >= ColDepresiasi1 && column <= ColDepresiasi5)
+            out[i] = money.nilai[size_t(column - ColDepresiasi1)];
+        else if (column == ColTglBeli && r.tglbeli.isValid())
+            out[i] = sharedDate(r.tglbeli);
+        else
+            out[i] = cellText(row, column);
+    }
+}
+
+QString AsetGridModel::sharedDate(const QDate &date) const
+{
+    if (m_dates.size() >= 4096)
+        m_dates.clear();
+    QString &text = m_dates[date.toJulianDay()];
+    if (text.isNull())
+        text = Formats::tanggal(date);
+    return text;
+}
+
 AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey)
 {
     LoadResult result;
@@ -193,6 +236,8 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
         beginResetModel();
         m_rows = std::move(rows);
         m_arena = std::move(arena);
+        m_shared.clear();
+        m_dates.clear();
         endResetModel();
     };
 

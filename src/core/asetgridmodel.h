@@ -4,7 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,9 @@ public:
 
     // Display text of a data row's cell (model row, 0-based).
     QString cellText(int row, int column) const;
+    // cellText() of count columns from first on, into out; the report feed
+    // copies whole rows, and the row's depreciation is worked out once.
+    void rowTexts(int row, int first, int count, QString *out) const;
     bool isDeleted(int row) const;
     // The warning that names the asset numbers and stored texts of those
     // rows; empty for none.
@@ -88,6 +93,17 @@ private:
     };
     QString text(const Row &row, Text which) const;
 
+    QString sharedDate(const QDate &date) const;
+
     std::vector<Row> m_rows;
     std::string m_arena;
+    // Texts shared between rows by rowTexts(): the money texts of a price,
+    // the date text of a day.
+    struct Shared
+    {
+        QString harga;
+        std::array<QString, 5> nilai;
+    };
+    mutable QHash<double, Shared> m_shared;
+    mutable QHash<qint64, QString> m_dates;
 };

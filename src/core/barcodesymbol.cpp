@@ -60,7 +60,8 @@ BarcodeSymbol BarcodeSymbol::encode(const QByteArray &symbology, const QByteArra
     const double unitX = symbol->vector->width > 0 ? symbol->width / symbol->vector->width : 1;
     const double unitY = out.matrix ? unitX : 1.0 / symbol->vector->height;
     for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next) {
-        // Only the dark modules; zint marks white ones with colour 8.
+        // Only the dark modules: zint draws them in the foreground colour (-1)
+        // or in black (7); white (8) and the other colours are skipped.
         if (r->colour != -1 && r->colour != 7)
             continue;
         out.bars.append(QRectF(r->x * unitX, r->y * unitY, r->width * unitX, r->height * unitY));

@@ -4,12 +4,25 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace Formats {
 
 namespace {
+// The locale's signs, looked up once: a list formats hundreds of thousands of
+// amounts, and QLocale::system() costs more than the formatting itself.
+struct Signs
+{
+    QString group = QLocale::system().groupSeparator();
+    QString minus = QLocale::system().negativeSign();
+};
+const Signs &signs()
+{
+    static const Signs s;
+    return s;
+}
+
 // Our own grouping: some locales leave out the separator for four-digit
 // numbers, and a register of money wants it everywhere.
 QString grouped(double value, bool zeroAsEmpty)
@@ -17,22 +30,38 @@ QString grouped(double value, bool zeroAsEmpty)
     const double rounded = std::round(value); // halves away from zero
     if (rounded == 0)
         return zeroAsEmpty ? QString() : QStringLiteral("0");
-    const QLocale locale = QLocale::system();
+    const Signs &locale = signs();
+    const double magnitude = std::fabs(rounded);
     // Whole numbers this small are exact in 64 bits, and integers print many
     // times faster than doubles.
-    const double magnitude = std::fabs(rounded);
-    const QString digits =
-        magnitude < 9e15 ? QString::number(qint64(magnitude)) : QString::number(magnitude, 'f', 0);
-    const QString sep = locale.groupSeparator();
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3 * sep.size() + 1);
+    char16_t digits[24];
+    int count = 0;
+    QString wide;
+    if (magnitude < 9e15) {
+        char16_t reversed[24];
+        for (quint64 rest = quint64(magnitude); rest; rest /= 10)
+            reversed[count++] = char16_t(u'0' + rest % 10);
+        for (int i = 0; i < count; ++i)
+            digits[i] = reversed[count - 1 - i];
+    } else {
+        wide = QString::number(magnitude, 'f', 0);
+    }
+    const QStringView text = wide.isNull() ? QStringView(digits, count) : QStringView(wide);
+    QString out(text.size() + (text.size() - 1) / 3 * locale.group.size() +
+                    (rounded < 0 ? locale.minus.size() : 0),
+                Qt::Uninitialized);
+    QChar *at = out.data();
+    auto put = [&at](QStringView piece) {
+        for (const QChar c : piece)
+            *at++ = c;
+    };
     if (rounded < 0)
-        out += locale.negativeSign();
-    const int lead = digits.size() % 3;
-    for (int i = 0; i < digits.size(); ++i) {
+        put(locale.minus);
+    const qsizetype lead = text.size() % 3;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         if (i > 0 && (i - lead) % 3 == 0)
-            out += sep;
-        out += digits.at(i);
+            put(locale.group);
+        *at++ = text[i];
     }
     return out;
 }
@@ -99,12 +128,20 @@ QStringList numericDateParts()
     return parts;
 }
 
-void appendNumber(QString &out, int value, int width)
+// value in at least width digits (value >= 0); returns the end.
+QChar *putNumber(QChar *at, int value, int width)
 {
-    const QString digits = QString::number(value);
-    for (int pad = width - int(digits.size()); pad > 0; --pad)
-        out += u'0';
-    out += digits;
+    char16_t reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (int pad = width - count; pad > 0; --pad)
+        *at++ = u'0';
+    while (count)
+        *at++ = reversed[--count];
+    return at;
 }
 } // namespace
 
@@ -113,35 +150,39 @@ QString tanggal(const QDate &date)
     // QLocale reads the pattern anew for every date, and a list formats one
     // per row; the common numeric pattern is spelt out here instead.
     static const QStringList parts = numericDateParts();
-    if (parts.isEmpty() || !date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not one per field
+    if (parts.isEmpty() || !date.isValid() || year < 1 || year > 9999)
         return QLocale::system().toString(date, shortDateFormat());
-    QString out;
-    out.reserve(10);
+    static const qsizetype length = [] {
+        qsizetype n = 0;
+        for (const QString &part : parts)
+            n += part.at(0) == u'y'                         ? 4
+                 : part.at(0) == u'd' || part.at(0) == u'M' ? std::max<qsizetype>(part.size(), 2)
+                                                            : part.size();
+        return n;
+    }();
+    QString out(length, Qt::Uninitialized);
+    QChar *at = out.data();
     for (const QString &part : parts) {
         switch (part.at(0).unicode()) {
         case u'd':
-            appendNumber(out, date.day(), int(part.size()));
+            at = putNumber(at, day, int(part.size()));
             break;
         case u'M':
-            appendNumber(out, date.month(), int(part.size()));
+            at = putNumber(at, month, int(part.size()));
             break;
         case u'y':
-            appendNumber(out, date.year(), 4);
+            at = putNumber(at, year, 4);
             break;
         default:
-            out += part;
+            for (const QChar c : part)
+                *at++ = c;
         }
     }
+    if (at != out.constData() + out.size()) // a one-letter day or month
+        out.truncate(at - out.constData());
     return out;
-}
-
-QDate parseTanggal(const QString &text)
-{
-    const QDate date = QLocale::system().toDate(text.trimmed(), shortDateFormat());
-    if (!date.isValid())
-        throw std::runtime_error(
-            QStringLiteral("\"%1\" bukan tanggal yang sah").arg(text).toStdString());
-    return date;
 }
 
 QDate tanggalAwal()

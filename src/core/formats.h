@@ -10,13 +10,13 @@ namespace Formats {
 QString harga(double value);
 // "#,##0": as harga(), but 0 gives "0".
 QString nilai(double value);
+// The same pattern for spreadsheet cells, which keep the number itself.
+inline constexpr char kPolaNilai[] = "#,##0";
 
 // The system short date format with its year widened to four digits, so a
 // date shown in the grid reads back in the same century.
 QString shortDateFormat();
 QString tanggal(const QDate &date);
-// Reads text written by tanggal(); throws std::runtime_error when it is no date.
-QDate parseTanggal(const QString &text);
 
 // The dates the program accepts from the user: 01/01/1900 to 31/12/9999.
 QDate tanggalAwal();

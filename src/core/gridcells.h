@@ -16,4 +16,11 @@ public:
     virtual int Row() const = 0;
     // Display text of a cell; empty outside the grid.
     virtual QString Cells(int col, int row) const = 0;
+    // Display texts of count cells of a data row, from column first on, into
+    // out. A grid that formats a whole row at once overrides this for speed.
+    virtual void RowCells(int row, int first, int count, QString *out) const
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = Cells(first + i, row);
+    }
 };

@@ -4,6 +4,7 @@
 #include "ekspor.h"
 #include "riwayat.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -55,46 +56,6 @@ bool digits(std::string_view s, size_t from, size_t to, int *out)
     return true;
 }
 
-bool validUtf8(std::string_view s)
-{
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        unsigned cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + size_t(extra) >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        const unsigned minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += size_t(extra) + 1;
-    }
-    return true;
-}
-
 // Control characters; a line break (LF or CR LF) is allowed where lineBreaks.
 bool hasControl(std::string_view s, bool lineBreaks)
 {
@@ -107,17 +68,6 @@ bool hasControl(std::string_view s, bool lineBreaks)
         return true;
     }
     return false;
-}
-
-// FNV-1a: short keys, no allocation.
-quint64 hashOf(std::string_view s)
-{
-    quint64 h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h ^ (h >> 29);
 }
 
 // ASCII comparison without regard to case; lower is in lower case.
@@ -320,7 +270,7 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
     if (!values[NamaBarang]->empty() && values[NamaBarang]->back() == '*')
         problems |= NamaBintang;
     for (int f = 0; f < FieldCount; ++f) {
-        if (!validUtf8(*values[f]))
+        if (!QByteArrayView(values[f]->data(), qsizetype(values[f]->size())).isValidUtf8())
             problems |= BukanUtf8;
         if (hasControl(*values[f], f == Keterangan))
             problems |= KarakterKendali;
@@ -441,25 +391,16 @@ void ImporData::check(SQLite::Database &db)
         if (!s.empty() && serial.count(std::string(s)))
             m_rows[size_t(i)].masalah |= SerialAda;
     }
-    // Repeats inside the file: the rows after the first of each value. An
-    // open-addressed table of row numbers: no allocation per row.
-    std::vector<int> taken;
+    // Repeats inside the file: the rows after the first of each value. The
+    // views point into the rows' own text.
+    std::unordered_set<std::string_view> seen;
     auto repeats = [&](Field field, unsigned problem) {
-        size_t capacity = 16;
-        while (capacity < m_rows.size() * 2)
-            capacity *= 2;
-        taken.assign(capacity, -1);
+        seen.clear();
+        seen.reserve(m_rows.size());
         for (int i = 0; i < size(); ++i) {
             const std::string_view value = utf8(i, field);
-            if (value.empty())
-                continue;
-            size_t at = size_t(hashOf(value)) & (capacity - 1);
-            while (taken[at] >= 0 && utf8(taken[at], field) != value)
-                at = (at + 1) & (capacity - 1);
-            if (taken[at] >= 0)
+            if (!value.empty() && !seen.insert(value).second)
                 m_rows[size_t(i)].masalah |= problem;
-            else
-                taken[at] = i;
         }
     };
     repeats(NoAset, NoAsetGanda);

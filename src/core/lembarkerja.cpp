@@ -1,6 +1,7 @@
 #include "lembarkerja.h"
 
 #include "atomicfile.h"
+#include "formats.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +168,7 @@ Xlsx::Xlsx(const QString &path, const char *sheetName)
     m_bold = workbook_add_format(m_book);
     format_set_bold(m_bold);
     m_money = workbook_add_format(m_book);
-    format_set_num_format(m_money, "#,##0");
+    format_set_num_format(m_money, Formats::kPolaNilai);
     m_date = workbook_add_format(m_book);
     format_set_num_format(m_date, "dd/mm/yyyy");
 }
@@ -180,14 +181,6 @@ Xlsx::~Xlsx()
     }
 }
 
-lxw_workbook *Xlsx::book() const
-{
-    return m_book;
-}
-lxw_worksheet *Xlsx::sheet() const
-{
-    return m_sheet;
-}
 lxw_format *Xlsx::bold() const
 {
     return m_bold;
@@ -206,7 +199,7 @@ lxw_format *Xlsx::boldMoney()
     if (!m_boldMoney) {
         m_boldMoney = workbook_add_format(m_book);
         format_set_bold(m_boldMoney);
-        format_set_num_format(m_boldMoney, "#,##0");
+        format_set_num_format(m_boldMoney, Formats::kPolaNilai);
     }
     return m_boldMoney;
 }

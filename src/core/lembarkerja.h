@@ -73,8 +73,6 @@ public:
     Xlsx(const Xlsx &) = delete;
     Xlsx &operator=(const Xlsx &) = delete;
 
-    lxw_workbook *book() const;
-    lxw_worksheet *sheet() const;
     lxw_format *bold() const;  // header
     lxw_format *money() const; // "#,##0"
     lxw_format *date() const;  // "dd/mm/yyyy"

@@ -8,7 +8,7 @@
 #include <optional>
 
 // One way of getting a raw job to a printer: the system spooler, or a
-// recorder for tests. Every failure throws std::runtime_error whose text is
+// recorder for tests. Every failure throws korvat::Error whose text is
 // meant for the user.
 class RawPrintBackend
 {

@@ -1,9 +1,9 @@
 #include "rawprinter.h"
 
+#include "core/error.h"
+
 #include "rawprintbackend.h"
 #include "spoolerbackend.h"
-
-#include <stdexcept>
 
 RawPrinter::RawPrinter() = default;
 RawPrinter::~RawPrinter() = default;
@@ -27,9 +27,9 @@ void RawPrinter::setBackend(std::unique_ptr<RawPrintBackend> backend)
 void RawPrinter::beginDoc()
 {
     if (m_printing)
-        throw std::runtime_error("Pencetakan sedang berjalan.");
+        throw korvat::Error(QStringLiteral("Pencetakan sedang berjalan."));
     if (!m_rawMode)
-        throw std::runtime_error("Printer hanya dapat mencetak dalam mode RAW.");
+        throw korvat::Error(QStringLiteral("Printer hanya dapat mencetak dalam mode RAW."));
     backend().startJob(m_printerName, m_title);
     m_printing = true;
 }
@@ -37,14 +37,14 @@ void RawPrinter::beginDoc()
 void RawPrinter::write(const QByteArray &data)
 {
     if (!m_printing)
-        throw std::runtime_error("Tidak ada pekerjaan cetak yang terbuka.");
+        throw korvat::Error(QStringLiteral("Tidak ada pekerjaan cetak yang terbuka."));
     backend().write(data);
 }
 
 void RawPrinter::endDoc()
 {
     if (!m_printing)
-        throw std::runtime_error("Tidak ada pekerjaan cetak yang terbuka.");
+        throw korvat::Error(QStringLiteral("Tidak ada pekerjaan cetak yang terbuka."));
     m_printing = false;
     backend().finishJob();
 }

@@ -8,10 +8,10 @@
 #include <memory>
 
 // The program's printer object for raw jobs (barcode labels). Report printing
-// has its own printer and shares none of this state; it only tells this object
-// which printer the user chose, through setPrinterName().
+// has its own printer and shares nothing with this one: the label dialog alone
+// sets the printer name here.
 //
-// beginDoc(), write() and endDoc() throw std::runtime_error when the spooler
+// beginDoc(), write() and endDoc() throw korvat::Error when the spooler
 // refuses; the message is Indonesian followed by the spooler's own text.
 class RawPrinter
 {

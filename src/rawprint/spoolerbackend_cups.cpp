@@ -2,9 +2,10 @@
 
 #include "spoolerbackend.h"
 
+#include "core/error.h"
+
 #include <cups/cups.h>
 
-#include <stdexcept>
 #include <string>
 
 struct SpoolerBackend::Job
@@ -16,8 +17,7 @@ struct SpoolerBackend::Job
 namespace {
 [[noreturn]] void refused(const QString &what)
 {
-    throw std::runtime_error(
-        (what + QStringLiteral(": ") + QString::fromUtf8(cupsLastErrorString())).toStdString());
+    throw korvat::Error((what + QStringLiteral(": ") + QString::fromUtf8(cupsLastErrorString())));
 }
 } // namespace
 
@@ -62,9 +62,8 @@ void SpoolerBackend::startJob(const QString &printer, const QString &title)
                           CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         const std::string reason = cupsLastErrorString();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), id, 0);
-        throw std::runtime_error(QStringLiteral("Printer \"%1\" menolak dokumen cetak: %2")
-                                     .arg(QString::fromUtf8(queue), QString::fromStdString(reason))
-                                     .toStdString());
+        throw korvat::Error(QStringLiteral("Printer \"%1\" menolak dokumen cetak: %2")
+                                .arg(QString::fromUtf8(queue), QString::fromStdString(reason)));
     }
     m_job = std::make_unique<Job>(Job{queue, id});
 }

@@ -1,9 +1,9 @@
 #ifdef _WIN32
 
 #include "spoolerbackend.h"
-#include "winspooljob.h"
 
-#include <stdexcept>
+#include "core/error.h"
+#include "winspooljob.h"
 
 struct SpoolerBackend::Job
 {
@@ -14,7 +14,7 @@ namespace {
 void check(const std::wstring &error)
 {
     if (!error.empty())
-        throw std::runtime_error(QString::fromStdWString(error).toStdString());
+        throw korvat::Error(QString::fromStdWString(error));
 }
 } // namespace
 

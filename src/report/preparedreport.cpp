@@ -1,11 +1,12 @@
 #include "preparedreport.h"
 
+#include "core/error.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -49,7 +50,7 @@ namespace {
 
 [[noreturn]] void fileError(const QString &text)
 {
-    throw std::runtime_error(text.toStdString());
+    throw korvat::Error(text);
 }
 
 } // namespace

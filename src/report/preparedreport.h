@@ -59,7 +59,7 @@ public:
     int pageCount() const { return m_source->pageCount(); }
     PreparedPage page(int index) const { return m_source->page(index); }
 
-    // Our own binary file of the laid-out pages. Both throw std::runtime_error
+    // Our own binary file of the laid-out pages. Both throw korvat::Error
     // on failure; save returns false, load nothing, when progress cancelled it.
     bool saveToFile(const QString &fileName, const ReportProgress &progress = {}) const;
     static std::optional<PreparedReport> loadFromFile(const QString &fileName,

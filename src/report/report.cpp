@@ -1,10 +1,10 @@
 #include "report.h"
 
+#include "core/error.h"
+
 #include "reportdatasource.h"
 #include "reportfeed.h"
 #include "reportlayout.h"
-
-#include <stdexcept>
 
 void Report::LoadFromFile(const QString &fileName)
 {
@@ -21,10 +21,9 @@ TemplatePage *Report::Pages(int index)
 PreparedReport Report::PrepareReport(const ReportProgress &progress) const
 {
     if (!m_source || !m_source->dataSet())
-        throw std::runtime_error("The report has no data set");
+        throw korvat::Error(QStringLiteral("The report has no data set"));
     if (m_template.pages.empty())
-        throw std::runtime_error(
-            QStringLiteral("Report \"%1\" has no page").arg(m_template.fileName).toStdString());
+        throw korvat::Error(QStringLiteral("Report \"%1\" has no page").arg(m_template.fileName));
     ReportFeed *feed = m_source->dataSet();
     if (progress)
         progress(0, 1);

@@ -33,7 +33,7 @@ public:
     ReportDataSource *dataSet() const { return m_source; }
 
     // Reads a .lrf template (extension in any letter case) and replaces the
-    // held one. On failure throws std::runtime_error (see readTemplate) and
+    // held one. On failure throws korvat::Error (see readTemplate) and
     // keeps the previous template.
     void LoadFromFile(const QString &fileName);
     QString fileName() const { return m_template.fileName; }
@@ -43,7 +43,7 @@ public:
     TemplatePage *Pages(int index);
 
     // Runs the template over the data source from its first record to its end.
-    // Throws std::runtime_error without a data source or when a band does not
+    // Throws korvat::Error without a data source or when a band does not
     // fit its page. Pages are laid out when asked for, from a copy of the data
     // and the template, so later changes to either do not reach the result.
     PreparedReport PrepareReport(const ReportProgress &progress = {}) const;

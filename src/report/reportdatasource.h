@@ -16,7 +16,7 @@ public:
     void setDataSet(ReportFeed *feed) { m_feed = feed; }
     ReportFeed *dataSet() const { return m_feed; }
 
-    // Number of records the report reads; throws std::runtime_error without a
+    // Number of records the report reads; throws korvat::Error without a
     // feed or with a closed one.
     int recordCount();
 

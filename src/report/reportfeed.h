@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class GridCells;
+
 // An in-memory table of text records that feeds a report. The field
 // definitions are fixed when the feed is made; every field is text with a
 // maximum size in UTF-8 bytes.
@@ -27,11 +31,10 @@ public:
     {
     public:
         // Stores text as its field's kind says (see FieldKind), never cut
-        // inside a multi-byte character. Throws std::runtime_error when no
+        // inside a multi-byte character. Throws korvat::Error when no
         // record is being filled.
         void SetAsString(const QString &text);
         QString AsString() const;
-        const FieldDef &def() const;
 
     private:
         friend class ReportFeed;
@@ -47,11 +50,19 @@ public:
     void Open();
     // Drops every record, the one being filled included; stays open.
     void Clear();
-    // Starts a new record at the end. Throws std::runtime_error when closed.
+    // Starts a new record at the end. Throws korvat::Error when closed.
     void Append();
-    // Throws std::runtime_error for an unknown name (letter case ignored).
+    // Throws korvat::Error for an unknown name (letter case ignored).
     Field FieldByName(const QString &name);
     int FieldIndex(const QString &name) const; // -1 when unknown
+
+    // Appends one record per data row 1 .. RowCount()-1 of grid, field i from
+    // grid column firstColumn + i, stored as SetAsString() stores it. The feed
+    // must be open; existing records stay. progress hears (rows done, rows)
+    // before every 2,000 rows; false from it stops the fill between two
+    // records, and then the fill returns false.
+    bool FillFromGrid(const GridCells &grid, int firstColumn,
+                      const std::function<bool(int, int)> &progress = {});
 
     int RecordCount() const;
     int FieldCount() const { return int(m_fields.size()); }
@@ -67,6 +78,8 @@ public:
     static QString shorten(const QString &text, int maxBytes);
 
 private:
+    QString stored(int field, QString text) const;
+
     QList<FieldDef> m_fields;
     QList<QString> m_cells;
     bool m_active = false;

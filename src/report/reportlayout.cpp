@@ -1,9 +1,10 @@
 #include "reportlayout.h"
 
+#include "core/error.h"
+
 #include <QLocale>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 // Tolerance for lengths that add up to exactly a page.
@@ -109,9 +110,8 @@ QList<ReportLayout::Segment> ReportLayout::parse(const QString &text,
 void ReportLayout::paginate(Section &s, const QString &pageName) const
 {
     auto fail = [&](const QString &what) {
-        throw std::runtime_error(QStringLiteral("Report \"%1\", page \"%2\": %3")
-                                     .arg(m_fileName, pageName, what)
-                                     .toStdString());
+        throw korvat::Error(
+            QStringLiteral("Report \"%1\", page \"%2\": %3").arg(m_fileName, pageName, what));
     };
     const double body = s.paper.height() - s.margins.top() - s.margins.bottom();
     const Band &title = s.band(BandType::ReportTitle);

@@ -24,7 +24,7 @@ class ReportLayout : public PageSource
 {
 public:
     // fieldNames name the columns of cells, record after record. Throws
-    // std::runtime_error when a band cannot fit on its page.
+    // korvat::Error when a band cannot fit on its page.
     ReportLayout(const ReportTemplate &tpl, const QStringList &fieldNames, QList<QString> cells,
                  int recordCount, const QDate &today);
 

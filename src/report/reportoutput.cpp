@@ -1,12 +1,12 @@
 #include "reportoutput.h"
 
+#include "core/error.h"
+
 #include "reportpainter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <stdexcept>
 
 namespace ReportOutput {
 
@@ -14,7 +14,7 @@ bool exportPdf(const PreparedReport &report, const QString &fileName,
                const ReportProgress &progress)
 {
     if (report.pageCount() == 0)
-        throw std::runtime_error("Laporan tidak memiliki halaman.");
+        throw korvat::Error(QStringLiteral("Laporan tidak memiliki halaman."));
     QPdfWriter writer(fileName);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("KORVAT"));
@@ -36,8 +36,7 @@ bool paintPages(const PreparedReport &report, QPagedPaintDevice &device, int fro
 {
     QPainter painter;
     if (!painter.begin(&device))
-        throw std::runtime_error(
-            QStringLiteral("Tidak dapat menulis ke \"%1\".").arg(target).toStdString());
+        throw korvat::Error(QStringLiteral("Tidak dapat menulis ke \"%1\".").arg(target));
     ReportPainter pages;
     QSizeF paper = report.page(from).size;
     const int total = to - from + 1;
@@ -57,8 +56,7 @@ bool paintPages(const PreparedReport &report, QPagedPaintDevice &device, int fro
         pages.paint(painter, page);
     }
     if (!painter.end())
-        throw std::runtime_error(
-            QStringLiteral("Tidak dapat menulis ke \"%1\".").arg(target).toStdString());
+        throw korvat::Error(QStringLiteral("Tidak dapat menulis ke \"%1\".").arg(target));
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 class QPagedPaintDevice;
 
-// Whole-report output. Both throw std::runtime_error when the target cannot
+// Whole-report output. Both throw korvat::Error when the target cannot
 // be written and return false when progress cancelled the work.
 namespace ReportOutput {
 

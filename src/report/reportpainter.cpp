@@ -1,7 +1,9 @@
 #include "reportpainter.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -118,6 +120,8 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
     prepare(page, device);
     const double sx = device->logicalDpiX() / 25.4;
     const double sy = device->logicalDpiY() / 25.4;
+    const bool shapeOnce =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -175,7 +179,7 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
         std::optional<Font> &font = m_fonts[item.style];
         if (!font) {
             const QFont f = makeFont(s, s.fontSize);
-            font.emplace(Font{f, QFontMetricsF(f, device), {}, {}});
+            font.emplace(Font{f, QFontMetricsF(f, device), {}, {}, {}});
             for (int c = 0; c < int(font->advances.size()); ++c)
                 font->advances[c] = font->metrics.horizontalAdvance(QChar(c + 32));
         }
@@ -213,6 +217,34 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, const QRe
                     top = box.bottom() - height;
                 else if (s.align & Qt::AlignVCenter)
                     top = box.top() + (box.height() - height) / 2;
+                // In a PDF a text that comes again is shaped once and its
+                // glyphs drawn again and again: shaping costs about what the
+                // PDF engine spends on the text itself. A text seen once is
+                // drawn as text, as on other devices, which printers and
+                // tests read.
+                if (shapeOnce) {
+                    auto seen = font->runs.find(item.text);
+                    if (seen == font->runs.end()) {
+                        if (font->runs.size() >= 100000) // a bound on memory for huge lists
+                            font->runs.clear();
+                        font->runs.insert(item.text, Shaped());
+                    } else {
+                        if (!seen->tried) {
+                            QTextLayout layout(item.text, font->font, device);
+                            layout.beginLayout();
+                            layout.createLine();
+                            layout.endLayout();
+                            const QList<QGlyphRun> runs = layout.glyphRuns();
+                            if (runs.size() == 1)
+                                seen->run = runs.first();
+                            seen->tried = true;
+                        }
+                        if (!seen->run.isEmpty()) {
+                            painter.drawGlyphRun(QPointF(x, top), seen->run);
+                            continue;
+                        }
+                    }
+                }
                 if (currentFont != item.style) {
                     painter.setFont(font->font);
                     currentFont = item.style;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 
@@ -40,6 +41,11 @@ public:
                                  const std::function<bool(double)> &fits);
 
 private:
+    struct Shaped
+    {
+        QGlyphRun run; // empty when the text is not one run of glyphs
+        bool tried = false;
+    };
     struct Font
     {
         QFont font;
@@ -49,6 +55,9 @@ private:
         QHash<QString, double> widths;
         // Advances of the printable ASCII letters, for a quick upper bound.
         std::array<double, 95> advances{};
+        // One-line texts that came before, shaped once when they come again:
+        // a list repeats most of its cells.
+        QHash<QString, Shaped> runs;
     };
     void prepare(const PreparedPage &page, QPaintDevice *device);
     static double roughWidth(const Font &font, const QString &text);

@@ -1,12 +1,13 @@
 #include "reporttemplate.h"
 
+#include "core/error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QXmlStreamReader>
 
 #include <cmath>
-#include <stdexcept>
 
 TemplateObject *TemplatePage::FindObject(const QString &name)
 {
@@ -29,9 +30,8 @@ namespace {
 
 [[noreturn]] void loadError(const QString &fileName, const QString &reason)
 {
-    throw std::runtime_error(QStringLiteral("Error while loading report \"%1\":\n%2")
-                                 .arg(fileName, reason)
-                                 .toStdString());
+    throw korvat::Error(
+        QStringLiteral("Error while loading report \"%1\":\n%2").arg(fileName, reason));
 }
 
 class Reader

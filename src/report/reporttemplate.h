@@ -78,7 +78,7 @@ struct ReportTemplate
     std::vector<TemplatePage> pages;
 };
 
-// Reads a template file. Throws std::runtime_error whose text starts with
+// Reads a template file. Throws korvat::Error whose text starts with
 // "Error while loading report" and names the file: "File not found" for a
 // missing file, "Line L, column C: ..." for malformed or unknown content.
 ReportTemplate readTemplate(const QString &fileName);

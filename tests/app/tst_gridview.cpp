@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <memory>
@@ -255,6 +256,14 @@ private slots:
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
         QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+        QVERIFY(!icon.pixmap(QSize(48, 48)).isNull());
+        // The toolbar's pictures come from SVG too: without Qt's SVG plugins
+        // they would be blank.
+        for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+            const QToolButton *button = FormMain->findChild<QToolButton *>(name);
+            QVERIFY(button);
+            QVERIFY2(!button->icon().pixmap(QSize(16, 16)).isNull(), name);
+        }
     }
 };
 

@@ -86,6 +86,31 @@ private slots:
         QCOMPARE(FormMain->MemDataset1.RecordCount(), 3);
     }
 
+    void feedHoldsTheGridsTexts()
+    {
+        // Texts the fill shares between rows (a repeated price, one day)
+        // read the same as each row's own cells.
+        {
+            auto raw = openRaw();
+            addRow(raw, 4, "Dewi", "LAP-4", 2458485.5, "Laptop", 2000000, "S4", "", "0");
+            addRow(raw, 5, "Eka", "K-5", 2458484.5, "Kursi", 0, "S5", "dipinjam", "1");
+            addRow(raw, 6, "Fajar", "K-6", QStringLiteral("kemarin"), "Kursi", 2000000, "S6", "",
+                   "1");
+        }
+        ProgramUnderTest app;
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        for (int run = 0; run < 2; ++run) {
+            app.action("MenuCetakDaftar")->trigger();
+            QCOMPARE(shown.size(), size_t(run + 1));
+            const ReportFeed &feed = FormMain->MemDataset1;
+            QCOMPARE(feed.RecordCount(), FormMain->RowCount() - 1);
+            QCOMPARE(feed.RecordCount(), 6);
+            for (int r = 1; r < FormMain->RowCount(); ++r)
+                for (int c = 1; c <= 13; ++c)
+                    QCOMPARE(feed.value(r - 1, c - 1), FormMain->Cells(c, r));
+        }
+    }
+
     void emptyGridWarns()
     {
         ProgramUnderTest app;

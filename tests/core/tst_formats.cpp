@@ -60,7 +60,8 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, text);
         QCOMPARE(Formats::tanggal(date), text);
-        QCOMPARE(Formats::parseTanggal(text), date);
+        // and reads back in the same century
+        QCOMPARE(QLocale::system().toDate(text, Formats::shortDateFormat()), date);
     }
 
     void readHarga_data()
@@ -135,13 +136,6 @@ private slots:
             dates << d;
         for (const QDate &d : dates)
             QCOMPARE(Formats::tanggal(d), QLocale::system().toString(d, format));
-    }
-
-    void badDateThrows()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Formats::parseTanggal(QStringLiteral("")));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 Formats::parseTanggal(QStringLiteral("31/02/2020")));
     }
 };
 

@@ -69,6 +69,11 @@ private slots:
                                             << QStringList{"", "ada karakter kendali"};
         QTest::newRow("text that is no UTF-8") << good + "X-4;Jos\xE9;01/01/2020;Meja;1;S-7;;\n"
                                                << QStringList{"", "teks bukan UTF-8"};
+        QTest::newRow("overlong UTF-8") << good + "X-5;Jos\xC0\xAF;01/01/2020;Meja;1;S-8;;\n"
+                                        << QStringList{"", "teks bukan UTF-8"};
+        QTest::newRow("UTF-8 of a surrogate")
+            << good + "X-6;Jos\xED\xA0\x80;01/01/2020;Meja;1;S-9;;\n"
+            << QStringList{"", "teks bukan UTF-8"};
     }
     void rowErrorsBlockTheWholeImport()
     {

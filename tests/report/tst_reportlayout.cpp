@@ -8,7 +8,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -246,6 +248,18 @@ void TestReportLayout::pdfExportHoldsEveryRow()
     QVERIFY(bytes.startsWith("%PDF"));
     static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
     QCOMPARE(QString::fromLatin1(bytes).count(pageObject), report.pageCount());
+    // The PDF's own text, as a reader extracts it.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess extract;
+        extract.start(pdftotext, {file, QStringLiteral("-")});
+        QVERIFY(extract.waitForFinished(30000));
+        const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+        for (int i = 1; i <= 20; ++i)
+            QVERIFY2(text.contains(QStringLiteral("%1. A-%1").arg(i)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Total 20")));
+        QVERIFY(text.contains(QStringLiteral("Halaman 4 dari 4, 05/03/2024")));
+    }
 
     // What the export draws is what the prepared pages hold.
     RecordingDevice device;
@@ -524,7 +538,8 @@ void TestReportLayout::filledBoxes()
     const QString file = m_dir.filePath("boxes.krp");
     QVERIFY(report.saveToFile(file));
     const PreparedPage loaded = PreparedReport::loadFromFile(file).page(0);
-    QCOMPARE(loaded.dump(), QStringLiteral("simbol 100 100 5 200 |#|\nsimbol 400 100 200 200 |#|\n"));
+    QCOMPARE(loaded.dump(),
+             QStringLiteral("simbol 100 100 5 200 |#|\nsimbol 400 100 200 200 |#|\n"));
     QCOMPARE(loaded.items[0].kind, ObjectKind::Box);
 
     QImage image(1000, 500, QImage::Format_RGB32); // 10 dots per mm

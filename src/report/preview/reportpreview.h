@@ -46,7 +46,7 @@ public:
     // The highlighted match on the current page, in millimetres; null if none.
     QRectF highlight() const;
 
-    // File work behind the buttons; these throw std::runtime_error on failure.
+    // File work behind the buttons; these throw korvat::Error on failure.
     // False when the user cancelled; the report shown stays.
     bool loadReport(const QString &fileName);
     bool saveReport(const QString &fileName);
