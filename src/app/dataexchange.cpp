@@ -21,7 +21,7 @@ namespace {
 // The folder of the open database, where backups go by default.
 QString databaseFolder()
 {
-    return QFileInfo(QString::fromStdString(dmAset->DBCon.db().getFilename())).absolutePath();
+    return QFileInfo(dmAset->FilePath()).absolutePath();
 }
 } // namespace
 
@@ -47,8 +47,7 @@ void TFormMain::MenuImporDataClick()
             return;
         ImporData data;
         data.read(path);
-        dmAset->quAset.Close();
-        data.check(dmAset->DBCon.db());
+        data.check(*dmAset);
         TFormImpor dialog(&data, path, this);
         if (dialog.exec() != QDialog::Accepted || dialog.firstKey() == 0)
             return;
@@ -66,8 +65,7 @@ void TFormMain::MenuCadangkanClick()
                                   QStringLiteral("Basis data KORVAT (*.sdb)"));
         if (path.isEmpty())
             return;
-        dmAset->quAset.Close();
-        Cadangan::backup(dmAset->DBCon.db(), path);
+        Cadangan::backup(*dmAset, path);
         Dialogs::Informasi(this, QStringLiteral("Informasi"),
                            QStringLiteral("Data telah dicadangkan ke ") +
                                QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
@@ -98,8 +96,7 @@ void TFormMain::MenuPulihkanCadanganClick()
                      QFileInfo(safety).fileName());
         if (!Dialogs::Konfirmasi(this, question))
             return;
-        dmAset->quAset.Close();
-        Cadangan::restore(dmAset->DBCon.db(), path, safety);
+        Cadangan::restore(*dmAset, path, safety);
         Baca_Aset(QString());
         m_org = dmAset->ReadOrganisasi();
         updateCaption();
@@ -132,8 +129,7 @@ void TFormMain::MenuRiwayatAsetClick()
     Dialogs::guarded(this, [&] {
         const int row = Row();
         const qint64 key = parseRowKey(Cells(AsetGridModel::ColNoIdx, row));
-        dmAset->quAset.Close();
-        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dmAset->DBCon.db(), key);
+        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(*dmAset, key);
         TFormRiwayat dialog(QStringLiteral("Aset nomor %1 (%2)")
                                 .arg(Cells(AsetGridModel::ColNoAset, row),
                                      Cells(AsetGridModel::ColNamaBarang, row)),

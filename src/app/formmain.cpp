@@ -310,16 +310,12 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
     const AsetQuery query =
         composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
     AsetGridModel::LoadResult loaded;
-    {
-        // No read lock is held after the load, whichever way it ends.
-        QueryCloser closer(dmAset->quAset);
-        dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
-        try {
-            loaded = m_model->load(dmAset->quAset, NOIDX);
-        } catch (...) {
-            setRow(1); // the rows read before the failure stay; one is current
-            throw;
-        }
+    dmAset->OpenQuery(dmAset->quAset, query.sql, query.params);
+    try {
+        loaded = m_model->load(dmAset->quAset, NOIDX);
+    } catch (...) {
+        setRow(1); // the rows read before the failure stay; one is current
+        throw;
     }
 
     if (loaded.reselect >= 0)

@@ -12,11 +12,11 @@ const QString kKeyPaper = QStringLiteral("label.lebar_kertas_mm");
 
 // The data module only exists inside the program; without it there is
 // nothing kept.
-SQLite::Database *database()
+TdmAset *database()
 {
     if (!dmAset || !dmAset->DBCon.Connected())
         return nullptr;
-    return &dmAset->DBCon.db();
+    return dmAset;
 }
 } // namespace
 
@@ -25,7 +25,7 @@ namespace LabelPrinterSettings {
 std::optional<LabelPrinterChoice> read()
 {
     LabelPrinterChoice choice;
-    SQLite::Database *db = database();
+    TdmAset *db = database();
     if (!db)
         return std::nullopt;
     choice.printer = Pengaturan::read(*db, kKeyPrinter);
@@ -36,11 +36,9 @@ std::optional<LabelPrinterChoice> read()
 
 void save(const LabelPrinterChoice &choice)
 {
-    SQLite::Database *db = database();
+    TdmAset *db = database();
     if (!db)
         throw std::runtime_error("Basis data belum terbuka; pilihan printer tidak dapat disimpan.");
-    // The shared query may hold the file open for reading.
-    dmAset->quAset.Close();
     Pengaturan::save(*db, {{kKeyPrinter, choice.printer},
                          {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}});
 }

@@ -231,6 +231,7 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
             result.depresiasi.add(Depresiasi::of(row.harga));
         }
     } catch (...) {
+        query.Close(); // a read stopped halfway would hold the file
         publish();
         throw;
     }

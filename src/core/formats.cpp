@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "error.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -139,8 +140,7 @@ QDate parseTanggal(const QString &text)
 {
     const QDate date = QLocale::system().toDate(text.trimmed(), shortDateFormat());
     if (!date.isValid())
-        throw std::runtime_error(
-            QStringLiteral("\"%1\" bukan tanggal yang sah").arg(text).toStdString());
+        throw korvat::Error(QStringLiteral("\"%1\" bukan tanggal yang sah").arg(text));
     return date;
 }
 

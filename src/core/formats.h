@@ -15,7 +15,7 @@ QString nilai(double value);
 // date shown in the grid reads back in the same century.
 QString shortDateFormat();
 QString tanggal(const QDate &date);
-// Reads text written by tanggal(); throws std::runtime_error when it is no date.
+// Reads text written by tanggal(); throws korvat::Error when it is no date.
 QDate parseTanggal(const QString &text);
 
 // The dates the program accepts from the user: 01/01/1900 to 31/12/9999.

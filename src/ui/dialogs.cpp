@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "core/error.h"
 #include "rawprint/rawprinter.h"
 #include "rawprint/spoolerbackend.h"
 #include "seam.h"
@@ -9,8 +10,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
-
-#include <SQLiteCpp/Exception.h>
 
 namespace Dialogs {
 
@@ -205,6 +204,8 @@ QString SaveFileName(QWidget *parent, const QString &caption, const QString &sug
 
 QString errorText(const std::exception &e)
 {
+    if (const auto *error = dynamic_cast<const korvat::Error *>(&e))
+        return error->message();
     return QString::fromUtf8(e.what());
 }
 
@@ -221,7 +222,7 @@ bool guarded(QWidget *parent, const QString &context, const std::function<void()
         try {
             body();
             return true;
-        } catch (const SQLite::Exception &e) {
+        } catch (const korvat::DatabaseError &e) {
             Galat(parent,
                   context.isEmpty() ? errorText(e) : context + QStringLiteral(": ") + errorText(e));
         } catch (const std::exception &e) {
