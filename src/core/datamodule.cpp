@@ -247,6 +247,11 @@ const char *TSQLQuery::Text(int field, int *length) const
     return row().columnText(field, length);
 }
 
+void TSQLQuery::Texts(const int *fields, int count, const char **texts, int *lengths) const
+{
+    row().columnTexts(fields, count, texts, lengths);
+}
+
 QString TSQLQuery::AsString(int field) const
 {
     int length = 0;

@@ -108,6 +108,8 @@ public:
     QDate TryDate(int field) const;
     // UTF-8 bytes of a text read, valid until the cursor moves.
     const char *Text(int field, int *length) const;
+    // Text of several fields in one call to the engine.
+    void Texts(const int *fields, int count, const char **texts, int *lengths) const;
 
     QString AsString(const char *name) const { return AsString(FieldIndex(name)); }
     double AsFloat(const char *name) const { return AsFloat(FieldIndex(name)); }

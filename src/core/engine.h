@@ -42,6 +42,10 @@ public:
     virtual double columnDouble(int column) const = 0;
     // UTF-8 bytes valid until the statement moves; "" for NULL.
     virtual const char *columnText(int column, int *length) const = 0;
+    // columnText of several columns in one call: the list load reads seven
+    // texts a row, a hundred thousand rows at a time.
+    virtual void columnTexts(const int *columns, int count, const char **texts,
+                             int *lengths) const = 0;
 };
 
 // One open connection.

@@ -89,6 +89,12 @@ public:
         return text ? text : "";
     }
 
+    void columnTexts(const int *columns, int count, const char **texts, int *lengths) const override
+    {
+        for (int i = 0; i < count; ++i)
+            texts[i] = columnText(columns[i], &lengths[i]);
+    }
+
 private:
     void check(int rc) const
     {
@@ -188,6 +194,10 @@ public:
     void copyTo(const QString &path) override
     {
         SqliteEngine copy(path, {true, false, 0});
+        // A new file that takes its real name only once whole and checked:
+        // a rollback journal would only add writes and syncs, while the
+        // commit still syncs the copy itself.
+        copy.exec("PRAGMA journal_mode = OFF");
         copyDatabase(m_db, copy.m_db);
     }
     void replaceWith(const QString &path) override
