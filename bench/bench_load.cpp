@@ -66,7 +66,7 @@ double bareScan(const QString &sql, int extraFlags = 0)
 // The same scan through the data module's cursor, on a connection of its own
 // opened as the program opens its connection: what the gateway's interface
 // costs over the engine's own calls.
-double gatewayScan(const QString &sql)
+Q_NEVER_INLINE double gatewayScan(const QString &sql)
 {
     const auto db = korvat::openSqlite(QStringLiteral("dataast.sdb"), {});
     QElapsedTimer t;
@@ -75,12 +75,14 @@ double gatewayScan(const QString &sql)
     q.Open(*db, sql, {});
     size_t bytes = 0;
     double sum = 0;
+    // The texts in one call, as the list load reads them.
+    const int columns[] = {0, 1, 2, 4, 6, 7, 8};
+    const char *texts[7];
+    int lengths[7];
     for (; !q.Eof(); q.Next()) {
-        for (int c : {0, 1, 2, 4, 6, 7, 8}) {
-            int length = 0;
-            q.Text(c, &length);
+        q.Texts(columns, 7, texts, lengths);
+        for (int length : lengths)
             bytes += size_t(length);
-        }
         sum += q.AsFloat(3) + q.AsFloat(5);
     }
     q.Close();

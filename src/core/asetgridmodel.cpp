@@ -211,14 +211,19 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
             Row row;
             row.start[0] = quint32(arena.size());
             query.Texts(textFields, TxTgl + 1, texts, lengths);
+            if (!key.isEmpty() && result.reselect < 0 && key.size() == lengths[TxNoIdx] &&
+                std::memcmp(texts[TxNoIdx], key.constData(), size_t(key.size())) == 0)
+                result.reselect = int(rows.size());
+            // The row's texts grow the arena once, not once a field.
+            size_t total = 0;
+            for (int t = 0; t < TxTgl; ++t)
+                total += size_t(lengths[t]);
+            size_t at = arena.size();
+            arena.resize(at + total);
             for (int t = 0; t < TxTgl; ++t) {
-                const char *bytes = texts[t];
-                const int length = lengths[t];
-                if (t == TxNoIdx && !key.isEmpty() && result.reselect < 0 && key.size() == length &&
-                    std::memcmp(bytes, key.constData(), length) == 0)
-                    result.reselect = int(rows.size());
-                arena.append(bytes, size_t(length));
-                row.start[t + 1] = quint32(arena.size());
+                std::memcpy(&arena[at], texts[t], size_t(lengths[t]));
+                at += size_t(lengths[t]);
+                row.start[t + 1] = quint32(at);
             }
             row.tglbeli = query.TryDate(fTgl);
             if (!row.tglbeli.isValid()) {
