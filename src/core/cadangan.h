@@ -27,14 +27,16 @@ QString namaSebelumPulih(const QDateTime &when);
 void backup(TdmAset &dm, const QString &path);
 
 // Checks a file before a restore: an SQLite file whose table aset has the
-// nine columns and whose integrity check passes. Throws with the reason
-// when it is refused; the file is only read.
+// nine columns, that no newer version of the program wrote and whose
+// integrity check passes. Throws with the reason when it is refused; the
+// file is only read.
 Info periksa(const QString &path);
 
 // Restores the backup at path into the open database: checks it, copies the
 // current database to safetyCopy (see backup()), then replaces the contents
-// with the backup's plus one history entry, all in one step. Throws, with
-// the open database unchanged, on failure.
+// with the backup's, brought to this version's tables, plus one history
+// entry, all in one step. Throws, with the open database unchanged, on
+// failure.
 void restore(TdmAset &dm, const QString &path, const QString &safetyCopy);
 
 } // namespace Cadangan
