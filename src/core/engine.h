@@ -69,6 +69,8 @@ public:
     // Column names of a table, in lower case.
     virtual QStringList columns(const char *table) = 0;
 
+    // Whether the data may only be read (a write-protected file).
+    virtual bool readOnly() = 0;
     // Where the data live, as the user knows it (the file's path).
     virtual QString location() const = 0;
 

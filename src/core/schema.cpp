@@ -112,7 +112,8 @@ void upgrade(korvat::Engine &db)
             throw korvat::Error(QStringLiteral("tabel aset tidak memiliki kolom %1")
                                     .arg(missing.join(QStringLiteral(", "))));
     }
-    if (hasAset && version == kVersion)
+    // A write-protected register is read as it is, as it always was.
+    if (hasAset && (version == kVersion || db.readOnly()))
         return;
     korvat::Transaction trx(db);
     if (!hasAset)

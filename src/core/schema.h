@@ -39,8 +39,9 @@ QStringList missingAsetColumns(korvat::Engine &db);
 
 // Brings an open file to kVersion: makes aset when missing, runs the
 // migrations after the file's version and marks the version, all in one
-// transaction. A file of a newer version, or whose aset lacks columns,
-// throws korvat::Error before anything is written.
+// transaction; a write-protected file is left as it is. A file of a newer
+// version, or whose aset lacks columns, throws korvat::Error before anything
+// is written.
 void upgrade(korvat::Engine &db);
 
 } // namespace Schema

@@ -121,7 +121,7 @@ void copyDatabase(sqlite3 *from, sqlite3 *to)
 class SqliteEngine final : public Engine
 {
 public:
-    SqliteEngine(const QString &path, const SqliteOptions &options) : m_path(path)
+    SqliteEngine(const QString &path, const SqliteOptions &options)
     {
         // One thread uses a connection, so SQLite's lock around every call
         // is pure cost: a third of the list load's time in the engine's API.
@@ -189,7 +189,12 @@ public:
         return out;
     }
 
-    QString location() const override { return m_path; }
+    bool readOnly() override { return sqlite3_db_readonly(m_db, "main") == 1; }
+    QString location() const override
+    {
+        // The full path, whichever way the file was named when opened.
+        return QFile::decodeName(sqlite3_db_filename(m_db, "main"));
+    }
 
     void copyTo(const QString &path) override
     {
@@ -218,7 +223,6 @@ public:
     }
 
 private:
-    QString m_path;
     sqlite3 *m_db = nullptr;
 };
 
