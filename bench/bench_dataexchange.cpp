@@ -10,6 +10,7 @@
 #include "core/depresiasi.h"
 #include "core/ekspor.h"
 #include "core/impordata.h"
+#include "core/schema.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,11 +46,6 @@ long statusKb(const char *field)
             return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
     return -1;
 }
-
-const char *const kCreate =
-    "CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-    "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-    "status VARCHAR)";
 
 struct Asset
 {
@@ -95,7 +91,7 @@ void freshDb(const QString &path)
     QFile::remove(path);
     SQLite::Database db(QFile::encodeName(path).toStdString(),
                         SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec(kCreate);
+    db.exec(Schema::createStatement(Schema::Aset));
 }
 
 // Best of five runs, in milliseconds; prepare runs untimed before each.
@@ -135,12 +131,13 @@ int main(int argc, char *argv[])
     const QString importDb = dir.filePath(QStringLiteral("impor.sdb"));
     const double ours = best([&] { freshDb(importDb); },
                              [&] {
-                                 SQLite::Database db(QFile::encodeName(importDb).toStdString(),
-                                                     SQLite::OPEN_READWRITE);
+                                 TdmAset target;
+                                 target.DBCon.DatabaseName = importDb;
+                                 target.DBCon.Open();
                                  ImporData data;
                                  data.read(csvIn);
-                                 data.check(db);
-                                 data.write(db, csvIn);
+                                 data.check(target);
+                                 data.write(target, csvIn);
                              });
     const double bare = best([&] { freshDb(importDb); },
                              [&] {
@@ -255,8 +252,8 @@ int main(int argc, char *argv[])
     report("export XLSX", xlsxOurs, xlsxBare, "bare libxlsxwriter loop");
 
     const QString backupOut = dir.filePath(QStringLiteral("cadangan.sdb"));
-    const double backupOurs = best([&] { QFile::remove(backupOut); },
-                                   [&] { Cadangan::backup(dm.DBCon.db(), backupOut); });
+    const double backupOurs =
+        best([&] { QFile::remove(backupOut); }, [&] { Cadangan::backup(dm, backupOut); });
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
         std::printf("%-28s %9.1f ms   (sqlite3 not installed)\n", "backup", backupOurs);
@@ -273,12 +270,14 @@ int main(int argc, char *argv[])
     // Memory of the import dialog: the file read and checked, the dialog shown.
     {
         freshDb(importDb);
-        SQLite::Database db(QFile::encodeName(importDb).toStdString(), SQLite::OPEN_READWRITE);
+        TdmAset target;
+        target.DBCon.DatabaseName = importDb;
+        target.DBCon.Open();
         const long before = statusKb("VmRSS:");
         ImporData data;
         data.read(csvIn);
-        data.check(db);
-        TFormImpor dialog(&data, csvIn, dm); // only shown: dm writes nothing
+        data.check(target);
+        TFormImpor dialog(&data, csvIn, target); // only shown: nothing is written
         dialog.show();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();

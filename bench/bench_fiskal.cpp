@@ -8,6 +8,7 @@
 #include "core/datamodule.h"
 #include "core/fiskal.h"
 #include "core/fiskalstore.h"
+#include "core/schema.h"
 #include "report/preview/reportpreview.h"
 
 #include <QApplication>
@@ -57,11 +58,8 @@ void makeDatabase(const QString &path)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     SQLite::Transaction trx(db);
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
-    db.exec("CREATE TABLE asetfiskal (noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
-            "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, tahunmulai INTEGER NOT NULL)");
+    db.exec(Schema::createStatement(Schema::Aset));
+    db.exec(Schema::createStatement(Schema::AsetFiskal));
     SQLite::Statement aset(db, "insert into aset values (?,?,?,?,?,?,?,?,'1')");
     SQLite::Statement fiskal(db, "insert into asetfiskal values (?,?,?,?,?)");
     for (int i = 1; i <= kAset; ++i) {

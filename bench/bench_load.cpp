@@ -7,6 +7,7 @@
 #include "benchregister.h"
 #include "core/asetquery.h"
 #include "core/datamodule.h"
+#include "core/engine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +65,35 @@ double bareScan(const QString &sql, int extraFlags = 0)
     return ms;
 }
 
+// The same scan through the data module's cursor, on a connection of its own
+// opened as the program opens its connection: what the gateway's interface
+// costs over the engine's own calls.
+Q_NEVER_INLINE double gatewayScan(const QString &sql)
+{
+    const auto db = korvat::openSqlite(QStringLiteral("dataast.sdb"), {});
+    QElapsedTimer t;
+    t.start();
+    TSQLQuery q;
+    q.Open(*db, sql, {});
+    size_t bytes = 0;
+    double sum = 0;
+    // The texts in one call, as the list load reads them.
+    const int columns[] = {0, 1, 2, 4, 6, 7, 8};
+    const char *texts[7];
+    int lengths[7];
+    for (; !q.Eof(); q.Next()) {
+        q.Texts(columns, 7, texts, lengths);
+        for (int length : lengths)
+            bytes += size_t(length);
+        sum += q.AsFloat(3) + q.AsFloat(5);
+    }
+    q.Close();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (bytes == 0 && sum < 0)
+        std::puts("");
+    return ms;
+}
+
 double best(int runs, const std::function<double()> &f)
 {
     std::vector<double> times;
@@ -86,8 +116,9 @@ int main(int argc, char *argv[])
     if (sizes.empty())
         sizes = {10000, 100000};
 
-    std::printf("%8s %12s %12s %12s %7s %9s %14s %14s %10s\n", "rows", "bare ms", "bare-nm ms",
-                "Baca_Aset ms", "ratio", "ratio-nm", "rows RSS MB", "report feed ms", "feed/load");
+    std::printf("%8s %10s %10s %10s %12s %7s %9s %9s %12s %14s %10s\n", "rows", "bare ms",
+                "bare-nm ms", "gateway ms", "Baca_Aset ms", "ratio", "ratio-nm", "gw/bare-nm",
+                "rows RSS MB", "report feed ms", "feed/load");
     for (int rows : sizes) {
         writeRegister(rows);
         auto program = std::make_unique<Program>();
@@ -101,17 +132,20 @@ int main(int argc, char *argv[])
         const long emptyKb = rssKb();
 
         const QString sql = composeAsetQuery({}, SortBy::None, true).sql;
-        const double bare = best(5, [&] { return bareScan(sql); });
-        // The same scan without SQLite's per-call lock, as the program's own
-        // connection runs.
-        const double bareNoMutex = best(5, [&] { return bareScan(sql, SQLITE_OPEN_NOMUTEX); });
-        const double load = best(5, [&] {
+        // Taken in turns, so a busy moment of the machine falls on all alike.
+        double bare = 1e300, bareNoMutex = 1e300, gateway = 1e300, load = 1e300;
+        for (int run = 0; run < 9; ++run) {
+            bare = std::min(bare, bareScan(sql));
+            // The same scan without SQLite's per-call lock, as the program's
+            // own connection runs.
+            bareNoMutex = std::min(bareNoMutex, bareScan(sql, SQLITE_OPEN_NOMUTEX));
+            gateway = std::min(gateway, gatewayScan(sql));
             QElapsedTimer t;
             t.start();
             FormMain->Baca_Aset(QString());
             QApplication::processEvents(); // the view lays out and paints
-            return t.nsecsElapsed() / 1e6;
-        });
+            load = std::min(load, t.nsecsElapsed() / 1e6);
+        }
         const long loadedKb = rssKb();
         // What a print command does with the loaded grid before the report
         // is prepared.
@@ -123,9 +157,9 @@ int main(int argc, char *argv[])
             fillFeed(feed, *FormMain);
             return t.nsecsElapsed() / 1e6;
         });
-        std::printf("%8d %12.1f %12.1f %12.1f %7.2f %9.2f %14.1f %14.1f %10.2f\n", rows, bare,
-                    bareNoMutex, load, load / bare, load / bareNoMutex,
-                    (loadedKb - emptyKb) / 1024.0, feed, feed / load);
+        std::printf("%8d %10.1f %10.1f %10.1f %12.1f %7.2f %9.2f %9.2f %12.1f %14.1f %10.2f\n", rows,
+                    bare, bareNoMutex, gateway, load, load / bare, load / bareNoMutex,
+                    gateway / bareNoMutex, (loadedKb - emptyKb) / 1024.0, feed, feed / load);
         std::fflush(stdout);
     }
     return 0;

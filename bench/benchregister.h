@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/schema.h"
+
 #include <QFile>
 #include <QString>
 
@@ -15,9 +17,7 @@ inline void writeRegister(int rows)
 {
     QFile::remove(QStringLiteral("dataast.sdb"));
     SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
+    db.exec(Schema::createStatement(Schema::Aset));
     SQLite::Transaction trx(db);
     SQLite::Statement st(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
     const char *users[] = {"Bagian Umum", "Keuangan", "Gudang Pusat", "Direksi", "Teknik"};

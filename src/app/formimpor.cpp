@@ -142,10 +142,8 @@ void TFormImpor::bbtnImporClick()
     if (!ui->bbtnImpor->isEnabled() || m_data->written())
         return;
     ui->bbtnImpor->setEnabled(false);
-    const bool ok = Dialogs::guarded(this, [&] {
-        m_dmAset.quAset.Close();
-        m_firstKey = m_data->write(m_dmAset.DBCon.db(), m_source);
-    });
+    const bool ok =
+        Dialogs::guarded(this, [&] { m_firstKey = m_data->write(m_dmAset, m_source); });
     if (ok)
         accept();
 }

@@ -321,16 +321,12 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
         composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
     TdmAset &dm = *m_parts.dmAset;
     AsetGridModel::LoadResult loaded;
-    {
-        // No read lock is held after the load, whichever way it ends.
-        QueryCloser closer(dm.quAset);
-        dm.OpenQuery(dm.quAset, query.sql, query.params);
-        try {
-            loaded = m_model->load(dm.quAset, NOIDX);
-        } catch (...) {
-            setRow(1); // the rows read before the failure stay; one is current
-            throw;
-        }
+    dm.OpenQuery(dm.quAset, query.sql, query.params);
+    try {
+        loaded = m_model->load(dm.quAset, NOIDX);
+    } catch (...) {
+        setRow(1); // the rows read before the failure stay; one is current
+        throw;
     }
 
     if (loaded.reselect >= 0)

@@ -22,11 +22,11 @@ std::optional<LabelPrinterChoice> LabelPrinter::read()
     // Before the file is open there is nothing kept.
     if (!m_dmAset.DBCon.Connected())
         return std::nullopt;
-    SQLite::Database *db = &m_dmAset.DBCon.db();
     LabelPrinterChoice choice;
-    choice.printer = Pengaturan::read(*db, kKeyPrinter);
+    choice.printer = Pengaturan::read(m_dmAset, kKeyPrinter);
     choice.paperMm =
-        Pengaturan::read(*db, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80 : 58;
+        Pengaturan::read(m_dmAset, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80
+                                                                                          : 58;
     return choice;
 }
 
@@ -41,10 +41,7 @@ void LabelPrinter::save(const LabelPrinterChoice &choice)
     if (!m_dmAset.DBCon.Connected())
         throw korvat::Error(
             QStringLiteral("Basis data belum terbuka; pilihan printer tidak dapat disimpan."));
-    SQLite::Database *db = &m_dmAset.DBCon.db();
-    // The shared query may hold the file open for reading.
-    m_dmAset.quAset.Close();
-    Pengaturan::save(*db, {{kKeyPrinter, choice.printer},
+    Pengaturan::save(m_dmAset, {{kKeyPrinter, choice.printer},
                            {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}});
     setChoice(choice);
 }

@@ -214,11 +214,6 @@ QString AsetGridModel::sharedDate(const QDate &date) const
 AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &reselectKey)
 {
     LoadResult result;
-    std::vector<Row> rows;
-    std::string arena;
-    // A reload mostly lists about as much as before: grow once, not by doubling.
-    rows.reserve(m_rows.size());
-    arena.reserve(m_arena.size());
     // Looked up once per statement, not per row.
     const int fNoIdx = query.FieldIndex("noidx");
     const int fUser = query.FieldIndex("useraset");
@@ -229,11 +224,21 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
     const int fSerial = query.FieldIndex("noserial");
     const int fKet = query.FieldIndex("keterangan");
     const int fStatus = query.FieldIndex("status");
-    const int textFields[TxTgl] = {fNoIdx, fUser, fNoAset, fNama, fSerial, fKet};
+    // The six text columns in arena order, then status.
+    const int textFields[TxTgl + 1] = {fNoIdx, fUser, fNoAset, fNama, fSerial, fKet, fStatus};
+    const char *texts[TxTgl + 1];
+    int lengths[TxTgl + 1];
     const QByteArray key = reselectKey.toUtf8();
 
+    // A reload mostly lists about as much as before: the rows go into the
+    // storage of the old ones, which saves growing it and a page fault for
+    // every fresh page. The views wait for the reset to end.
+    beginResetModel();
+    std::vector<Row> rows = std::move(m_rows);
+    std::string arena = std::move(m_arena);
+    rows.clear();
+    arena.clear();
     auto publish = [&] {
-        beginResetModel();
         m_rows = std::move(rows);
         m_arena = std::move(arena);
         m_shared.clear();
@@ -245,14 +250,20 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
         for (; !query.Eof(); query.Next()) {
             Row row;
             row.start[0] = quint32(arena.size());
+            query.Texts(textFields, TxTgl + 1, texts, lengths);
+            if (!key.isEmpty() && result.reselect < 0 && key.size() == lengths[TxNoIdx] &&
+                std::memcmp(texts[TxNoIdx], key.constData(), size_t(key.size())) == 0)
+                result.reselect = int(rows.size());
+            // The row's texts grow the arena once, not once a field.
+            size_t total = 0;
+            for (int t = 0; t < TxTgl; ++t)
+                total += size_t(lengths[t]);
+            size_t at = arena.size();
+            arena.resize(at + total);
             for (int t = 0; t < TxTgl; ++t) {
-                int length = 0;
-                const char *bytes = query.Text(textFields[t], &length);
-                if (t == TxNoIdx && !key.isEmpty() && result.reselect < 0 && key.size() == length &&
-                    std::memcmp(bytes, key.constData(), length) == 0)
-                    result.reselect = int(rows.size());
-                arena.append(bytes, size_t(length));
-                row.start[t + 1] = quint32(arena.size());
+                std::memcpy(&arena[at], texts[t], size_t(lengths[t]));
+                at += size_t(lengths[t]);
+                row.start[t + 1] = quint32(at);
             }
             row.tglbeli = query.TryDate(fTgl);
             if (!row.tglbeli.isValid()) {
@@ -263,14 +274,13 @@ AsetGridModel::LoadResult AsetGridModel::load(TSQLQuery &query, const QString &r
             }
             row.start[TxTgl + 1] = quint32(arena.size());
             row.harga = query.AsFloat(fHarga);
-            int statusLength = 0;
-            const char *status = query.Text(fStatus, &statusLength);
-            row.deleted = !(statusLength == 1 && status[0] == '1');
+            row.deleted = !(lengths[TxTgl] == 1 && texts[TxTgl][0] == '1');
             rows.push_back(row);
             result.nilai += row.harga;
             result.depresiasi.add(Depresiasi::of(row.harga));
         }
     } catch (...) {
+        query.Close(); // a read stopped halfway would hold the file
         publish();
         throw;
     }

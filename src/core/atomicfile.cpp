@@ -1,4 +1,5 @@
 #include "atomicfile.h"
+#include "error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,8 +38,7 @@ void replace(const QString &from, const QString &to)
         std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
     if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("Berkas \"%1\" tidak dapat ditulis").arg(to).toStdString());
+        throw korvat::Error(QStringLiteral("Berkas \"%1\" tidak dapat ditulis").arg(to));
 }
 
 } // namespace AtomicFile

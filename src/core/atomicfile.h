@@ -8,7 +8,7 @@ namespace AtomicFile {
 
 // A name in the target's folder that no other write uses.
 QString tempNameBeside(const QString &target);
-// Renames from over to in one step; throws std::runtime_error on failure,
+// Renames from over to in one step; throws korvat::Error on failure,
 // leaving both files as they were.
 void replace(const QString &from, const QString &to);
 

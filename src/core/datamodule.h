@@ -4,13 +4,13 @@
 #include <QString>
 #include <QVariant>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
 #include <memory>
 #include <optional>
 
-struct sqlite3_stmt;
+namespace korvat {
+class Engine;
+class Statement;
+} // namespace korvat
 
 // One asset row of table aset, in the forms the program reads and writes.
 struct AsetRecord
@@ -34,19 +34,17 @@ struct OrgDetails
     QString keterangan;
 };
 
-// Date value forms of tglbeli: written as a Julian day number, read back from
-// a Julian day number, a day count since 1899-12-30 or ISO text.
-// A row key as the grid holds it (noidx in decimal); throws std::runtime_error
+// A row key as the grid holds it (noidx in decimal); throws korvat::Error
 // when the text is no whole number.
 qint64 parseRowKey(const QString &key);
 
+// Date value forms of tglbeli: written as a Julian day number, read back from
+// a Julian day number, a day count since 1899-12-30 or ISO text.
 namespace TanggalDb {
 double toJulian(const QDate &date);
 // An invalid date when the number lies outside the years 1 to 9999.
 QDate fromNumber(double value);
-// Throws std::runtime_error when the text is no ISO date.
-QDate fromText(const QString &text);
-// As fromText, but an invalid date instead of the error.
+// An invalid date when the text is no ISO date.
 QDate tryFromText(const QString &text);
 } // namespace TanggalDb
 
@@ -60,29 +58,38 @@ public:
     // How long a statement waits for another program's lock on the file.
     int BusyTimeoutMs = 5000;
 
-    // Opens the file, creating it with an empty table aset when it is missing.
-    // A file that is no database, or whose aset lacks columns, throws and is
-    // left untouched.
+    TSQLConnector();
+    ~TSQLConnector();
+
+    // Opens the file, creating it with an empty table aset when it is missing,
+    // and brings the file's tables to this version (see Schema::upgrade).
+    // A file that is no database, whose aset lacks columns or that a newer
+    // version of the program wrote throws and is left untouched.
     void Open();
     void Close();
     bool Connected() const { return m_db != nullptr; }
     // The open connection. When an earlier Open failed (a lock held by
     // another program, say), it tries to open DatabaseName again; throws
     // when there is no name yet or the open fails again.
-    SQLite::Database &db();
+    korvat::Engine &db();
 
 private:
-    void checkSchema();
-    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<korvat::Engine> m_db;
     bool m_retry = false; // the last Open failed
 };
 
 // A forward cursor over the result of one statement. Reads convert a NULL to
-// empty text, 0 or 1899-12-30.
+// empty text, 0 or 1899-12-30. A result read to its end holds no lock on the
+// file; an error of the engine closes the cursor.
 class TSQLQuery
 {
 public:
-    void Open(SQLite::Database &db, const QString &sql, const QVariantList &params);
+    TSQLQuery();
+    ~TSQLQuery();
+    TSQLQuery(const TSQLQuery &) = delete;
+    TSQLQuery &operator=(const TSQLQuery &) = delete;
+
+    void Open(korvat::Engine &db, const QString &sql, const QVariantList &params);
     void Close();
     bool Active() const { return m_stmt != nullptr; }
 
@@ -101,6 +108,8 @@ public:
     QDate TryDate(int field) const;
     // UTF-8 bytes of a text read, valid until the cursor moves.
     const char *Text(int field, int *length) const;
+    // Text of several fields in one call to the engine.
+    void Texts(const int *fields, int count, const char **texts, int *lengths) const;
 
     QString AsString(const char *name) const { return AsString(FieldIndex(name)); }
     double AsFloat(const char *name) const { return AsFloat(FieldIndex(name)); }
@@ -108,30 +117,15 @@ public:
     QDate AsDate(const char *name) const { return AsDate(FieldIndex(name)); }
     QDate TryDate(const char *name) const { return TryDate(FieldIndex(name)); }
 
+    // Rows changed by a write statement run through Open.
+    int RowsAffected() const;
+
 private:
-    sqlite3_stmt *raw() const;
+    korvat::Statement &row() const;
     void step();
-    struct Finalizer
-    {
-        void operator()(sqlite3_stmt *stmt) const;
-    };
-    std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
+    std::unique_ptr<korvat::Statement> m_stmt;
     bool m_empty = true;
     bool m_eof = true;
-};
-
-// Closes a query when the scope that ran it ends, whichever way it ends, so
-// no read holds a lock on the file after the command that made it.
-class QueryCloser
-{
-public:
-    explicit QueryCloser(TSQLQuery &query) : m_query(query) {}
-    ~QueryCloser() { m_query.Close(); }
-    QueryCloser(const QueryCloser &) = delete;
-    QueryCloser &operator=(const QueryCloser &) = delete;
-
-private:
-    TSQLQuery &m_query;
 };
 
 // The columns an edit writes; a column left empty keeps the value stored in
@@ -150,9 +144,10 @@ struct AsetChanges
 // What a read does with a purchase date that reads as no date.
 enum class UnreadableDate { Throw, Invalid };
 
-// The data module: one connection, one query through which every statement
-// of the program runs. Writes are single transactions: committed whole or,
-// on any error, rolled back so nothing half-written stays in the file.
+// The data module: one connection, and the query quAset that holds the
+// asset list while the grid is filled. Every other read runs a statement of
+// its own. Writes are single transactions: committed whole or, on any
+// error, rolled back so nothing half-written stays in the file.
 class TdmAset
 {
 public:
@@ -162,6 +157,28 @@ public:
     // Runs one statement on query; values are bound to its ? placeholders.
     // The previous result of the query is discarded. Throws on any error.
     void OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params = {});
+
+    // One write on the connection: a transaction that rolls back unless
+    // committed. quAset's result is let go first, so a list read never
+    // holds the file while it is written.
+    class WriteTransaction
+    {
+    public:
+        explicit WriteTransaction(TdmAset &dm);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction &) = delete;
+        WriteTransaction &operator=(const WriteTransaction &) = delete;
+        korvat::Engine &db() { return m_db; }
+        void commit();
+
+    private:
+        korvat::Engine &m_db;
+        bool m_done = false;
+    };
+    // The open connection, for reads that run a statement of their own.
+    korvat::Engine &database() { return DBCon.db(); }
+    // The path of the open file.
+    QString FilePath();
     // Closes the query and the connection; safe to call more than once.
     void CloseTable();
 

@@ -7,7 +7,7 @@ class AsetGridModel;
 
 // Writing the grid's rows, in its order, to a spreadsheet file. The file
 // appears whole or not at all: it is written under a temporary name and
-// renamed at the end. Every function throws std::runtime_error with a text
+// renamed at the end. Every function throws korvat::Error with a text
 // for the user when the file cannot be written; the target is then untouched.
 namespace Ekspor {
 

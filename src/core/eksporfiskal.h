@@ -9,7 +9,7 @@
 // then the group headings, asset lines, subtotals, the grand total and the
 // block of assets without fiscal settings. Amounts are whole numbers (number
 // cells "#,##0" in .xlsx). The file appears whole or not at all; on failure
-// std::runtime_error with a text for the user, the target untouched.
+// korvat::Error with a text for the user, the target untouched.
 namespace Fiskal {
 
 // "DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN <tahun>", printed and exported.

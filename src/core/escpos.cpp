@@ -1,4 +1,5 @@
 #include "escpos.h"
+#include "error.h"
 
 #include <limits>
 #include <stdexcept>
@@ -22,13 +23,12 @@ QByteArray code128Data(const QString &code)
     QByteArray data = code.toUtf8();
     data.replace('{', QByteArray("{{"));
     if (data.size() > kCode128MaxBytes)
-        throw std::runtime_error(
+        throw korvat::Error(
             QStringLiteral("Nomor aset \"%1\" terlalu panjang untuk Code 128: %2 byte, "
                            "paling banyak %3 byte.")
                 .arg(code)
                 .arg(data.size())
-                .arg(kCode128MaxBytes)
-                .toStdString());
+                .arg(kCode128MaxBytes));
     return data;
 }
 
@@ -36,9 +36,8 @@ QByteArray qrData(const QString &code)
 {
     const QByteArray data = code.toUtf8();
     if (data.size() + 3 > 0xffff)
-        throw std::runtime_error(QStringLiteral("Nomor aset \"%1\" terlalu panjang untuk QR Code.")
-                                     .arg(code)
-                                     .toStdString());
+        throw korvat::Error(
+            QStringLiteral("Nomor aset \"%1\" terlalu panjang untuk QR Code.").arg(code));
     return data;
 }
 
@@ -114,9 +113,8 @@ int toInt(const QString &text, const QString &field)
     if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace())
         value = text.toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw std::runtime_error(QStringLiteral("%1 \"%2\" bukan bilangan bulat yang sah.")
-                                     .arg(field, text)
-                                     .toStdString());
+        throw korvat::Error(
+            QStringLiteral("%1 \"%2\" bukan bilangan bulat yang sah.").arg(field, text));
     return int(value);
 }
 

@@ -10,7 +10,7 @@
 // as one write, in order; texts go out as their UTF-8 bytes, unchanged.
 //
 // A height, width or spacing that is not a whole number throws
-// std::runtime_error at the moment it is converted; whatever went to the sink
+// korvat::Error at the moment it is converted; whatever went to the sink
 // before stays there, so a printer gets a partial label.
 namespace EscPos {
 
@@ -32,7 +32,7 @@ void titleLine(const Sink &sink, const QString &title);
 // width go out as the low eight bits of the number.
 //
 // "code128" sends GS k 73 (code set B, length byte, "{" doubled, no NUL) and
-// throws std::runtime_error naming the code when it needs more than
+// throws korvat::Error naming the code when it needs more than
 // kCode128MaxBytes; "qr" sends the GS ( k model 2 sequence with the module
 // size from the width (1..16, otherwise 6), error correction M, and the code
 // as a text line under the symbol; it does not read the height.
@@ -58,7 +58,7 @@ void check(const QString &symbology, const QString &code, const QString &height,
 int qrModuleSize(const QString &width);
 
 // A whole decimal number with an optional sign; anything else throws
-// std::runtime_error naming the field.
+// korvat::Error naming the field.
 int toInt(const QString &text, const QString &field);
 
 } // namespace EscPos

@@ -1,4 +1,5 @@
 #include "fiskal.h"
+#include "error.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -117,8 +118,7 @@ Kelompok kelompokDariKode(const QString &kode)
     for (const Aturan &a : kAturan)
         if (kode == QLatin1String(a.kode))
             return a.kelompok;
-    throw std::runtime_error(
-        QStringLiteral("Kode kelompok fiskal \"%1\" tidak dikenal").arg(kode).toStdString());
+    throw korvat::Error(QStringLiteral("Kode kelompok fiskal \"%1\" tidak dikenal").arg(kode));
 }
 
 QString namaKelompok(Kelompok kelompok)
@@ -143,8 +143,7 @@ Metode metodeDariKode(const QString &kode)
         return Metode::GarisLurus;
     if (kode == QLatin1String("SM"))
         return Metode::SaldoMenurun;
-    throw std::runtime_error(
-        QStringLiteral("Kode metode penyusutan \"%1\" tidak dikenal").arg(kode).toStdString());
+    throw korvat::Error(QStringLiteral("Kode metode penyusutan \"%1\" tidak dikenal").arg(kode));
 }
 
 bool disusutkan(Kelompok kelompok)

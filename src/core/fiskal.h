@@ -40,13 +40,13 @@ struct Aturan
 // The seven groups in the order the law lists them.
 const std::array<Aturan, 7> &daftarAturan();
 const Aturan &aturan(Kelompok kelompok);
-// Throws std::runtime_error for an unknown code.
+// Throws korvat::Error for an unknown code.
 Kelompok kelompokDariKode(const QString &kode);
 
 QString namaKelompok(Kelompok kelompok);
 QString namaMetode(Metode metode); // "Garis Lurus", "Saldo Menurun"
 QString kodeMetode(Metode metode); // "GL", "SM"
-// Throws std::runtime_error for an unknown code.
+// Throws korvat::Error for an unknown code.
 Metode metodeDariKode(const QString &kode);
 
 bool disusutkan(Kelompok kelompok);

@@ -1,10 +1,10 @@
 #include "fiskalstore.h"
 
 #include "datamodule.h"
+#include "engine.h"
+#include "schema.h"
 
 #include <QSet>
-
-#include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
 
@@ -12,10 +12,6 @@ using namespace Fiskal;
 
 namespace {
 
-const char *const kCreate = "CREATE TABLE IF NOT EXISTS asetfiskal ("
-                            "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
-                            "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
-                            "tahunmulai INTEGER NOT NULL)";
 const char *const kSimpan =
     "insert or replace into asetfiskal "
     "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?)";
@@ -45,24 +41,29 @@ Pengaturan bacaPengaturan(const TSQLQuery &q, int fKelompok, int fMetode, int fB
     return p;
 }
 
-void bind(SQLite::Statement &st, qint64 noidx, const Pengaturan &p)
+// Runs the insert for one asset; the rows it wrote.
+int tulis(korvat::Statement &st, qint64 noidx, const Pengaturan &p)
 {
+    const QByteArray metode = kodeMetode(p.metode).toUtf8();
     st.reset();
-    st.bind(1, static_cast<int64_t>(noidx));
-    st.bind(2, aturan(p.kelompok).kode);
-    st.bind(3, kodeMetode(p.metode).toStdString());
-    st.bind(4, p.bulanMulai);
-    st.bind(5, p.tahunMulai);
+    st.bindInt64(1, noidx);
+    st.bindText(2, aturan(p.kelompok).kode);
+    st.bindText(3, std::string_view(metode.constData(), size_t(metode.size())));
+    st.bindInt64(4, p.bulanMulai);
+    st.bindInt64(5, p.tahunMulai);
+    st.step();
+    return st.changes();
 }
 
 } // namespace
 
 std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx)
 {
-    if (!m_dm.DBCon.db().tableExists("asetfiskal"))
+    korvat::Engine &db = m_dm.database();
+    if (!db.tableExists("asetfiskal"))
         return std::nullopt;
     TSQLQuery q;
-    q.Open(m_dm.DBCon.db(), QString::fromUtf8(kBaca), {noidx});
+    q.Open(db, QString::fromUtf8(kBaca), {noidx});
     if (q.IsEmpty())
         return std::nullopt;
     return bacaPengaturan(q, 0, 1, 2, 3);
@@ -71,13 +72,10 @@ std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx)
 int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qint64> &lainnya)
 {
     periksa(p);
-    SQLite::Database &db = m_dm.DBCon.db();
-    m_dm.quAset.Close(); // a read still stepping would hold the file
-    SQLite::Transaction trx(db);
-    db.exec(kCreate);
-    SQLite::Statement simpan(db, kSimpan);
-    bind(simpan, noidx, p);
-    simpan.exec();
+    TdmAset::WriteTransaction trx(m_dm);
+    korvat::Engine &db = trx.db();
+    Schema::ensure(db, Schema::AsetFiskal);
+    tulis(*db.prepare(kSimpan), noidx, p);
 
     int added = 0;
     if (!lainnya.empty()) {
@@ -98,7 +96,7 @@ int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qin
                     calon.push_back({key, q.AsString(1), q.AsDate(2)});
             }
         }
-        SQLite::Statement tambah(db, kTambah);
+        const auto tambah = db.prepare(kTambah);
         for (const Calon &c : calon) {
             Pengaturan sama = p;
             sama.bulanMulai = c.tglbeli.month();
@@ -110,8 +108,7 @@ int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qin
                                                 .arg(c.noaset, QString::fromUtf8(e.what()))
                                                 .toStdString());
             }
-            bind(tambah, c.noidx, sama);
-            added += tambah.exec();
+            added += tulis(*tambah, c.noidx, sama);
         }
     }
     trx.commit();
@@ -120,7 +117,7 @@ int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qin
 
 std::vector<AsetFiskal> FiskalStore::BacaAsetAktif()
 {
-    SQLite::Database &db = m_dm.DBCon.db();
+    korvat::Engine &db = m_dm.database();
     const bool ada = db.tableExists("asetfiskal");
     // A query of its own, finalised however the read ends.
     TSQLQuery q;

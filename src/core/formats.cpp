@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "error.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,18 +2,17 @@
 
 #include "datamodule.h"
 #include "ekspor.h"
+#include "engine.h"
+#include "error.h"
 #include "riwayat.h"
+#include "schema.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <csv.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,11 +20,6 @@
 #include <unordered_set>
 
 namespace {
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -286,7 +280,8 @@ void ImporData::read(const QString &path)
     m_written = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
+        throw korvat::Error(
+            QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
 
     // Room for the whole file's text at once; rows run some 60 bytes and more.
     m_arena.reserve(size_t(file.size()));
@@ -318,7 +313,7 @@ void ImporData::read(const QString &path)
 
     csv_parser parser;
     if (csv_init(&parser, 0) != 0)
-        fail(QStringLiteral("Pembaca CSV tidak dapat dimulai"));
+        throw korvat::Error(QStringLiteral("Pembaca CSV tidak dapat dimulai"));
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     // Fields are kept as written; the checks trim where a value is read.
     csv_set_space_func(&parser, [](unsigned char) { return 0; });
@@ -329,11 +324,12 @@ void ImporData::read(const QString &path)
                       CsvSink::rowEnd, &sink) != size_t(bytes.size())) {
             const QString why = QString::fromUtf8(csv_strerror(csv_error(&parser)));
             csv_free(&parser);
-            fail(QStringLiteral("Berkas \"%1\" bukan CSV yang dapat dibaca: %2").arg(path, why));
+            throw korvat::Error(
+                QStringLiteral("Berkas \"%1\" bukan CSV yang dapat dibaca: %2").arg(path, why));
         }
         if (!sink.error.isEmpty()) {
             csv_free(&parser);
-            fail(sink.error);
+            throw korvat::Error(sink.error);
         }
     };
     while (!chunk.isEmpty()) {
@@ -342,14 +338,15 @@ void ImporData::read(const QString &path)
     }
     if (file.error() != QFileDevice::NoError) {
         csv_free(&parser);
-        fail(QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
+        throw korvat::Error(
+            QStringLiteral("Berkas \"%1\" tidak dapat dibaca: %2").arg(path, file.errorString()));
     }
     csv_fini(&parser, CsvSink::field, CsvSink::rowEnd, &sink);
     csv_free(&parser);
     if (sink.header)
-        fail(QStringLiteral("Berkas \"%1\" kosong").arg(path));
+        throw korvat::Error(QStringLiteral("Berkas \"%1\" kosong").arg(path));
     if (!sink.error.isEmpty())
-        fail(sink.error);
+        throw korvat::Error(sink.error);
 }
 
 std::string_view ImporData::utf8(int row, Field field) const
@@ -365,20 +362,22 @@ QString ImporData::text(int row, Field field) const
 }
 
 namespace {
-std::unordered_set<std::string> columnValues(SQLite::Database &db, const char *sql)
+std::unordered_set<std::string> columnValues(korvat::Engine &db, const char *sql)
 {
     std::unordered_set<std::string> values;
-    SQLite::Statement st(db, sql);
-    while (st.executeStep()) {
-        const SQLite::Column c = st.getColumn(0);
-        values.emplace(static_cast<const char *>(c.getBlob()), size_t(c.getBytes()));
+    const auto st = db.prepare(sql);
+    while (st->step()) {
+        int length = 0;
+        const char *text = st->columnText(0, &length);
+        values.emplace(text, size_t(length));
     }
     return values;
 }
 } // namespace
 
-void ImporData::check(SQLite::Database &db)
+void ImporData::check(TdmAset &dm)
 {
+    korvat::Engine &db = dm.database();
     for (Row &r : m_rows)
         r.masalah &= ~unsigned(NoAsetAda | NoAsetGanda | SerialAda | SerialGanda);
     const auto noaset = columnValues(db, "select noaset from aset where noaset is not null");
@@ -454,61 +453,44 @@ int ImporData::warningRows() const
     return n;
 }
 
-namespace {
-struct Finalize
-{
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-
-void bindText(sqlite3_stmt *st, int index, std::string_view value)
-{
-    sqlite3_bind_text(st, index, value.data(), int(value.size()), SQLITE_STATIC);
-}
-} // namespace
-
-qint64 ImporData::write(SQLite::Database &db, const QString &source)
+qint64 ImporData::write(TdmAset &dm, const QString &source)
 {
     if (m_written)
-        fail(QStringLiteral("Data ini sudah diimpor"));
+        throw korvat::Error(QStringLiteral("Data ini sudah diimpor"));
     if (errorRows() > 0)
-        fail(QStringLiteral("Ada baris yang bermasalah; tidak ada yang diimpor"));
-    SQLite::Transaction trx(db);
+        throw korvat::Error(QStringLiteral("Ada baris yang bermasalah; tidak ada yang diimpor"));
+    TdmAset::WriteTransaction trx(dm);
+    korvat::Engine &db = trx.db();
     // Inside the transaction, so a second run of the same file is refused.
     const auto noaset = columnValues(db, "select noaset from aset where noaset is not null");
     for (int i = 0; i < size() && !noaset.empty(); ++i)
         if (noaset.count(std::string(utf8(i, NoAset))))
-            fail(QStringLiteral("Nomor aset \"%1\" sudah ada; tidak ada yang diimpor")
-                     .arg(text(i, NoAset)));
+            throw korvat::Error(
+                QStringLiteral("Nomor aset \"%1\" sudah ada; tidak ada yang diimpor")
+                    .arg(text(i, NoAset)));
     qint64 next = 1;
     {
-        SQLite::Statement max(db, "select max(noidx) from aset");
-        if (max.executeStep() && !max.getColumn(0).isNull())
-            next = max.getColumn(0).getInt64() + 1;
+        const auto max = db.prepare("select max(noidx) from aset");
+        if (max->step() && max->columnType(0) != korvat::ValueType::Null)
+            next = max->columnInt64(0) + 1;
     }
     const qint64 first = next;
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db.getHandle(),
-                           "insert into aset (noidx, useraset, noaset, tglbeli, namaaset, harga, "
-                           "noserial, keterangan, status) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &raw, nullptr) != SQLITE_OK)
-        throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
-    std::unique_ptr<sqlite3_stmt, Finalize> insert(raw);
+    const auto insert = db.prepare(Schema::kInsertAset);
     Riwayat::Writer history(db);
     const QString from = QFileInfo(source).fileName();
     for (int i = 0; i < size(); ++i, ++next) {
-        sqlite3_stmt *st = insert.get();
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, next);
-        bindText(st, 2, utf8(i, User));
-        bindText(st, 3, utf8(i, NoAset));
-        sqlite3_bind_double(st, 4, TanggalDb::toJulian(tglbeli(i)));
-        bindText(st, 5, utf8(i, NamaBarang));
-        sqlite3_bind_double(st, 6, harga(i));
-        bindText(st, 7, utf8(i, NoSerial));
-        bindText(st, 8, utf8(i, Keterangan));
-        sqlite3_bind_text(st, 9, aktif(i) ? "1" : "0", 1, SQLITE_STATIC);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            throw SQLite::Exception(db.getHandle(), sqlite3_errcode(db.getHandle()));
+        korvat::Statement &st = *insert;
+        st.reset();
+        st.bindInt64(1, next);
+        st.bindTextNoCopy(2, utf8(i, User));
+        st.bindTextNoCopy(3, utf8(i, NoAset));
+        st.bindDouble(4, TanggalDb::toJulian(tglbeli(i)));
+        st.bindTextNoCopy(5, utf8(i, NamaBarang));
+        st.bindDouble(6, harga(i));
+        st.bindTextNoCopy(7, utf8(i, NoSerial));
+        st.bindTextNoCopy(8, utf8(i, Keterangan));
+        st.bindTextNoCopy(9, aktif(i) ? "1" : "0");
+        st.step();
     }
     // The import is one change: one entry for the keys it added.
     if (size() > 0)

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace SQLite {
-class Database;
-}
+class TdmAset;
 
 // Assets read from a CSV file, each row with its reading and its problems,
 // and written to table aset in one transaction.
@@ -53,13 +51,13 @@ public:
     };
     static constexpr unsigned kWarnings = SerialAda | SerialGanda;
 
-    // Reads and checks the rows of a file. Throws std::runtime_error with a
+    // Reads and checks the rows of a file. Throws korvat::Error with a
     // text for the user when the file cannot be read, is no CSV or lacks a
     // column.
     void read(const QString &path);
     // Checks asset and serial numbers against the table and inside the file
     // (again on every call).
-    void check(SQLite::Database &db);
+    void check(TdmAset &dm);
 
     int size() const { return int(m_rows.size()); }
     // Record number in the file, the header being 1.
@@ -82,7 +80,7 @@ public:
     // when a row has an error, when an asset number now exists in the table
     // (a second run of the same import), or on any database error. Returns
     // the first key.
-    qint64 write(SQLite::Database &db, const QString &source);
+    qint64 write(TdmAset &dm, const QString &source);
     bool written() const { return m_written; }
 
     // Readers of one value as an import takes it; false when unreadable.

@@ -1,4 +1,5 @@
 #include "lembarkerja.h"
+#include "error.h"
 
 #include "atomicfile.h"
 #include "formats.h"
@@ -26,10 +27,8 @@ Jenis jenisBerkas(const QString &path)
         return Jenis::Csv;
     if (suffix == QLatin1String("xlsx"))
         return Jenis::Xlsx;
-    throw std::runtime_error(
-        QStringLiteral("Jenis berkas \"%1\" tidak dikenal; pilih .csv atau .xlsx")
-            .arg(QFileInfo(path).fileName())
-            .toStdString());
+    throw korvat::Error(QStringLiteral("Jenis berkas \"%1\" tidak dikenal; pilih .csv atau .xlsx")
+                            .arg(QFileInfo(path).fileName()));
 }
 
 void gagal(const QString &path, const QString &why)
@@ -37,7 +36,7 @@ void gagal(const QString &path, const QString &why)
     QString text = QStringLiteral("Berkas \"%1\" tidak dapat ditulis").arg(path);
     if (!why.isEmpty())
         text += QStringLiteral(": ") + why;
-    throw std::runtime_error(text.toStdString());
+    throw korvat::Error(text);
 }
 
 Csv::Csv(const QString &path) : m_file(path), m_path(path), m_out("\xEF\xBB\xBF")

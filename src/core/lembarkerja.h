@@ -14,7 +14,7 @@ struct lxw_format;
 
 // The pieces every spreadsheet export shares: the CSV form, the XLSX
 // workbook and the choice between them by extension. Every function throws
-// std::runtime_error with a text for the user when the file cannot be
+// korvat::Error with a text for the user when the file cannot be
 // written; the target is then untouched.
 namespace LembarKerja {
 

@@ -1,40 +1,36 @@
 #include "pengaturan.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
+#include "datamodule.h"
+#include "engine.h"
+#include "schema.h"
 
 #include <QList>
 #include <QPair>
 
 namespace Pengaturan {
 
-namespace {
-const char *const kCreate = "CREATE TABLE IF NOT EXISTS pengaturan ("
-                            "kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)";
-} // namespace
-
-QString read(SQLite::Database &db, const QString &key, const QString &fallback)
+QString read(TdmAset &dm, const QString &key, const QString &fallback)
 {
+    korvat::Engine &db = dm.database();
     if (!db.tableExists("pengaturan"))
         return fallback;
-    SQLite::Statement stmt(db, "select nilai from pengaturan where kunci = ?");
-    stmt.bind(1, key.toStdString());
-    if (!stmt.executeStep())
-        return fallback;
-    return QString::fromUtf8(stmt.getColumn(0).getText());
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select nilai from pengaturan where kunci = ?"), {key});
+    return q.IsEmpty() ? fallback : q.AsString(0);
 }
 
-void save(SQLite::Database &db, const QList<QPair<QString, QString>> &values)
+void save(TdmAset &dm, const QList<QPair<QString, QString>> &values)
 {
-    SQLite::Transaction trx(db);
-    db.exec(kCreate);
-    SQLite::Statement stmt(db, "insert or replace into pengaturan (kunci, nilai) values (?, ?)");
+    TdmAset::WriteTransaction trx(dm);
+    Schema::ensure(trx.db(), Schema::Pengaturan);
+    auto st = trx.db().prepare("insert or replace into pengaturan (kunci, nilai) values (?, ?)");
     for (const auto &[key, value] : values) {
-        stmt.bind(1, key.toStdString());
-        stmt.bind(2, value.toStdString());
-        stmt.exec();
-        stmt.reset();
+        const QByteArray k = key.toUtf8();
+        const QByteArray v = value.toUtf8();
+        st->reset();
+        st->bindText(1, std::string_view(k.constData(), size_t(k.size())));
+        st->bindText(2, std::string_view(v.constData(), size_t(v.size())));
+        st->step();
     }
     trx.commit();
 }

@@ -4,9 +4,7 @@
 #include <QPair>
 #include <QString>
 
-namespace SQLite {
-class Database;
-}
+class TdmAset;
 
 // Small key/value pairs that the program keeps for itself in the database
 // file, in table pengaturan beside identitas. The table is made by the first
@@ -14,14 +12,14 @@ class Database;
 namespace Pengaturan {
 
 // The value stored under key, or fallback when there is none, also before
-// the first save. Throws SQLite::Exception on a database error.
-QString read(SQLite::Database &db, const QString &key, const QString &fallback = {});
+// the first save. Throws korvat::DatabaseError on a database error.
+QString read(TdmAset &dm, const QString &key, const QString &fallback = {});
 
 // Stores all pairs in one transaction; nothing is stored when one fails.
-void save(SQLite::Database &db, const QList<QPair<QString, QString>> &values);
-inline void save(SQLite::Database &db, const QString &key, const QString &value)
+void save(TdmAset &dm, const QList<QPair<QString, QString>> &values);
+inline void save(TdmAset &dm, const QString &key, const QString &value)
 {
-    save(db, {{key, value}});
+    save(dm, {{key, value}});
 }
 
 } // namespace Pengaturan

@@ -1,13 +1,11 @@
 #include "riwayat.h"
 
 #include "datamodule.h"
+#include "engine.h"
+#include "schema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 namespace Riwayat {
 
@@ -19,10 +17,6 @@ const char *const Impor = "impor";
 const char *const PulihCadangan = "pulih-cadangan";
 
 namespace {
-const char *const kCreate =
-    "CREATE TABLE IF NOT EXISTS riwayat ("
-    "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
-    "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER)";
 const char *const kInsert =
     "insert into riwayat (waktu, noidx, aksi, rincian, keterangan, noidx_akhir) "
     "values (?, ?, ?, ?, ?, ?)";
@@ -46,21 +40,16 @@ QString timestamp(const QDateTime &when)
     return when.toString(Qt::ISODate);
 }
 
-void ensureTable(SQLite::Database &db)
-{
-    db.exec(kCreate);
-}
-
 struct Writer::Impl
 {
-    SQLite::Statement insert;
+    std::unique_ptr<korvat::Statement> insert;
     QByteArray waktu;
-    explicit Impl(SQLite::Database &db) : insert(db, kInsert) {}
+    explicit Impl(korvat::Engine &db) : insert(db.prepare(kInsert)) {}
 };
 
-Writer::Writer(SQLite::Database &db)
+Writer::Writer(korvat::Engine &db)
 {
-    ensureTable(db);
+    Schema::ensure(db, Schema::Riwayat);
     d = std::make_unique<Impl>(db);
     // One time for every entry of one write: they are one change.
     d->waktu = timestamp(QDateTime::currentDateTime()).toUtf8();
@@ -71,26 +60,33 @@ Writer::~Writer() = default;
 void Writer::add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan,
                  const QString &keterangan, qint64 noidxAkhir)
 {
-    SQLite::Statement &st = d->insert;
+    korvat::Statement &st = *d->insert;
     st.reset();
-    st.clearBindings();
-    st.bindNoCopy(1, d->waktu.constData());
+    st.bindText(1, std::string_view(d->waktu.constData(), size_t(d->waktu.size())));
     if (noidx > 0)
-        st.bind(2, static_cast<int64_t>(noidx));
-    st.bindNoCopy(3, aksi);
+        st.bindInt64(2, noidx);
+    else
+        st.bindNull(2);
+    st.bindText(3, aksi);
     const QByteArray rincian = perubahan.isEmpty() ? QByteArray() : rincianJson(perubahan);
     if (!rincian.isEmpty())
-        st.bindNoCopy(4, rincian.constData());
+        st.bindText(4, std::string_view(rincian.constData(), size_t(rincian.size())));
+    else
+        st.bindNull(4);
     const QByteArray ket = keterangan.toUtf8();
     if (!keterangan.isEmpty())
-        st.bindNoCopy(5, ket.constData());
+        st.bindText(5, std::string_view(ket.constData(), size_t(ket.size())));
+    else
+        st.bindNull(5);
     if (noidxAkhir > noidx)
-        st.bind(6, static_cast<int64_t>(noidxAkhir));
-    st.exec();
+        st.bindInt64(6, noidxAkhir);
+    else
+        st.bindNull(6);
+    st.step();
 }
 
-void record(SQLite::Database &db, qint64 noidx, const char *aksi,
-            const QVector<Perubahan> &perubahan, const QString &keterangan)
+void record(korvat::Engine &db, qint64 noidx, const char *aksi, const QVector<Perubahan> &perubahan,
+            const QString &keterangan)
 {
     Writer(db).add(noidx, aksi, perubahan, keterangan);
 }
@@ -116,41 +112,46 @@ QVector<Perubahan> diff(const AsetRecord &a, const AsetRecord &b)
     return out;
 }
 
-QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx)
+QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
 {
     QVector<Entry> out;
+    korvat::Engine &db = dm.database();
     if (!db.tableExists("riwayat"))
         return out;
-    SQLite::Statement st(db, "select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
-                             "from riwayat where noidx is null or "
-                             "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc");
-    st.bind(1, static_cast<int64_t>(noidx));
-    while (st.executeStep()) {
+    TSQLQuery q;
+    q.Open(db,
+           QStringLiteral("select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
+                          "from riwayat where noidx is null or "
+                          "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc"),
+           {noidx});
+    for (; !q.Eof(); q.Next()) {
         Entry e;
-        e.waktu = QDateTime::fromString(QString::fromUtf8(st.getColumn(0).getText()), Qt::ISODate);
-        e.noidx = st.getColumn(1).getInt64();
-        e.aksi = QString::fromUtf8(st.getColumn(2).getText());
-        const QJsonArray all =
-            QJsonDocument::fromJson(QByteArray(st.getColumn(3).getText())).array();
+        e.waktu = QDateTime::fromString(q.AsString(0), Qt::ISODate);
+        e.noidx = q.AsInteger(1);
+        e.aksi = q.AsString(2);
+        int length = 0;
+        const char *rincian = q.Text(3, &length);
+        const QJsonArray all = QJsonDocument::fromJson(QByteArray(rincian, length)).array();
         for (const auto &item : all) {
             const QJsonArray p = item.toArray();
             e.perubahan.append({p.at(0).toString(), p.at(1).toString(), p.at(2).toString()});
         }
-        e.keterangan = QString::fromUtf8(st.getColumn(4).getText());
-        e.noidxAkhir = st.getColumn(5).getInt64();
+        e.keterangan = q.AsString(4);
+        e.noidxAkhir = q.AsInteger(5);
         out.append(e);
     }
     return out;
 }
 
-QDateTime newest(SQLite::Database &db)
+QDateTime newest(korvat::Engine &db)
 {
     if (!db.tableExists("riwayat"))
         return {};
-    SQLite::Statement st(db, "select waktu from riwayat order by id desc limit 1");
-    if (!st.executeStep())
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select waktu from riwayat order by id desc limit 1"), {});
+    if (q.IsEmpty())
         return {};
-    return QDateTime::fromString(QString::fromUtf8(st.getColumn(0).getText()), Qt::ISODate);
+    return QDateTime::fromString(q.AsString(0), Qt::ISODate);
 }
 
 QString aksiText(const QString &aksi)

@@ -6,9 +6,10 @@
 
 #include <memory>
 
-namespace SQLite {
-class Database;
+namespace korvat {
+class Engine;
 }
+class TdmAset;
 struct AsetRecord;
 
 // The change history of the assets, in table riwayat of the same file. Every
@@ -42,15 +43,13 @@ struct Entry
     QString keterangan;           // e.g. the file of an import or restore
 };
 
-// Creates the table when it is missing; call inside the write's transaction.
-void ensureTable(SQLite::Database &db);
-
-// Writes many entries through one prepared statement (an import). The table
-// is created on construction when needed. Throws on any database error.
+// Writes many entries through one prepared statement (an import), inside
+// the caller's transaction. The table is created on construction when
+// needed. Throws on any database error.
 class Writer
 {
 public:
-    explicit Writer(SQLite::Database &db);
+    explicit Writer(korvat::Engine &db);
     ~Writer();
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -65,16 +64,16 @@ private:
 
 // Writes one entry (creating the table first when needed). noidx 0 means
 // the whole register. Throws on any database error.
-void record(SQLite::Database &db, qint64 noidx, const char *aksi,
+void record(korvat::Engine &db, qint64 noidx, const char *aksi,
             const QVector<Perubahan> &perubahan = {}, const QString &keterangan = {});
 // The columns whose stored values differ between the two rows.
 QVector<Perubahan> diff(const AsetRecord &before, const AsetRecord &after);
 // The entries of one asset (those about a range of keys that holds it
 // included) and the whole-register entries, newest first.
 // A file without the table has no entries.
-QVector<Entry> forAsset(SQLite::Database &db, qint64 noidx);
+QVector<Entry> forAsset(TdmAset &dm, qint64 noidx);
 // The newest entry's time, or an invalid time when there is none.
-QDateTime newest(SQLite::Database &db);
+QDateTime newest(korvat::Engine &db);
 // The action as the user reads it.
 QString aksiText(const QString &aksi);
 // ISO 8601 local time as stored.

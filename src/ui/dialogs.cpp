@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "core/error.h"
 #include "seam.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QRegularExpression>
-
-#include <SQLiteCpp/Exception.h>
 
 namespace Dialogs {
 
@@ -169,6 +168,8 @@ bool PrintDialog(QWidget *parent, QPrinter *printer, int pageCount)
 
 QString errorText(const std::exception &e)
 {
+    if (const auto *error = dynamic_cast<const korvat::Error *>(&e))
+        return error->message();
     return QString::fromUtf8(e.what());
 }
 
@@ -185,7 +186,7 @@ bool guarded(QWidget *parent, const QString &context, const std::function<void()
         try {
             body();
             return true;
-        } catch (const SQLite::Exception &e) {
+        } catch (const korvat::DatabaseError &e) {
             Galat(parent,
                   context.isEmpty() ? errorText(e) : context + QStringLiteral(": ") + errorText(e));
         } catch (const std::exception &e) {

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include "core/schema.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -40,9 +42,7 @@ inline SQLite::Database openRaw(const QString &path = QStringLiteral("dataast.sd
 
 inline void createAsetTable(SQLite::Database &db)
 {
-    db.exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, "
-            "tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, "
-            "status VARCHAR)");
+    db.exec(Schema::createStatement(Schema::Aset));
 }
 
 // Inserts one row; tglbeli may be a double (stored as REAL), a string or null.

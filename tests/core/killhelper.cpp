@@ -29,12 +29,12 @@ int main(int argc, char *argv[])
         if (mode == QLatin1String("import")) {
             ImporData data;
             data.read(args[3]);
-            data.check(dm.DBCon.db());
-            data.write(dm.DBCon.db(), args[3]);
+            data.check(dm);
+            data.write(dm, args[3]);
         } else if (mode == QLatin1String("backup")) {
-            Cadangan::backup(dm.DBCon.db(), args[3]);
+            Cadangan::backup(dm, args[3]);
         } else if (mode == QLatin1String("restore") && args.size() == 5) {
-            Cadangan::restore(dm.DBCon.db(), args[3], args[4]);
+            Cadangan::restore(dm, args[3], args[4]);
         } else {
             return 2;
         }

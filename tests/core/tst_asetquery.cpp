@@ -1,15 +1,14 @@
 #include "core/asetquery.h"
 #include "core/datamodule.h"
+#include "core/engine.h"
 
 #include <QTest>
-
-#include <SQLiteCpp/Database.h>
 
 class TestAsetQuery : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SQLite::Database> db;
+    std::unique_ptr<korvat::Engine> db;
 
     QStringList run(const QString &search, SortBy sort, bool showDeleted)
     {
@@ -25,7 +24,7 @@ class TestAsetQuery : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE);
+        db = korvat::openSqlite(QStringLiteral(":memory:"), {true, false, 0});
         db->exec("CREATE TABLE aset (noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR,"
                  " tglbeli DATE, namaaset VARCHAR, harga REAL, noserial VARCHAR,"
                  " keterangan VARCHAR, status VARCHAR)");

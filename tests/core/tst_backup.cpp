@@ -50,7 +50,7 @@ private slots:
         TdmAset dm;
         openProgram(dm);
         dm.OpenQuery(dm.quAset, QStringLiteral("select * from aset")); // a read in progress
-        Cadangan::backup(dm.DBCon.db(), work.path("salinan.sdb"));
+        Cadangan::backup(dm, work.path("salinan.sdb"));
         dm.quAset.Close();
         QCOMPARE(contents(work.path("salinan.sdb")), contents());
         QCOMPARE(files(work), (QStringList{"dataast.sdb", "salinan.sdb"}));
@@ -72,8 +72,7 @@ private slots:
         TdmAset dm;
         openProgram(dm);
         const QString before = contents();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 Cadangan::backup(dm.DBCon.db(), work.path(target)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Cadangan::backup(dm, work.path(target)));
         QCOMPARE(files(work), QStringList{"dataast.sdb"});
         // The connection still writes to the file that has the name.
         dm.setStatus(1, QStringLiteral("0"));
@@ -94,12 +93,12 @@ private slots:
         const QString now = contents();
         const QString backup = contents(work.path("cadangan.sdb"));
 
-        Cadangan::restore(dm.DBCon.db(), work.path("cadangan.sdb"), work.path("sebelum.sdb"));
+        Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"));
         QCOMPARE(contents(), backup);
         QCOMPARE(contents(work.path("sebelum.sdb")), now);
         // The open connection sees the restored rows.
         QCOMPARE(dm.ReadAset(3).namaaset, QStringLiteral("Kursi ergonomis"));
-        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dm.DBCon.db(), 1);
+        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dm, 1);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].aksi, QString::fromLatin1(Riwayat::PulihCadangan));
         QCOMPARE(entries[0].keterangan, QStringLiteral("cadangan.sdb"));
@@ -118,6 +117,8 @@ private slots:
                                                << "tidak memiliki kolom status";
         QTest::newRow("missing file") << "missing"
                                       << "tidak ditemukan";
+        QTest::newRow("made by a newer program") << "newer"
+                                                 << "KORVAT yang lebih baru";
     }
     void refusedFilesChangeNothing()
     {
@@ -134,6 +135,10 @@ private slots:
         } else if (kind == QLatin1String("narrow")) {
             openRaw(chosen).exec("create table aset (noidx integer primary key, useraset, noaset, "
                                  "tglbeli, namaaset, harga, noserial, keterangan)");
+        } else if (kind == QLatin1String("newer")) {
+            auto raw = openRaw(chosen);
+            createAsetTable(raw);
+            raw.exec("PRAGMA user_version = 99");
         }
         writeSampleRegister();
         TdmAset dm;
@@ -141,7 +146,7 @@ private slots:
         const QString before = contents();
         const QStringList filesBefore = files(work);
         try {
-            Cadangan::restore(dm.DBCon.db(), chosen, work.path("sebelum.sdb"));
+            Cadangan::restore(dm, chosen, work.path("sebelum.sdb"));
             QFAIL("the file was restored");
         } catch (const std::runtime_error &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());

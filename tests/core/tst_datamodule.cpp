@@ -1,4 +1,6 @@
 #include "core/datamodule.h"
+#include "core/fiskalstore.h"
+#include "core/pengaturan.h"
 #include "dbfixture.h"
 
 #include <QFile>
@@ -355,6 +357,55 @@ private slots:
         // The connection is usable after the failures, with no transaction left open.
         r.noidx = 2;
         dm.InsertAset(r);
+    }
+
+    // The list stays open on quAset after a load that stopped early; every
+    // write still goes through and leaves no lock on the file behind.
+    void writesWhileTheListIsOpen_data()
+    {
+        QTest::addColumn<QString>("write");
+        for (const char *write : {"insert", "edit", "delete", "organisation", "setting", "fiscal"})
+            QTest::newRow(write) << write;
+    }
+    void writesWhileTheListIsOpen()
+    {
+        QFETCH(QString, write);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            for (int i = 1; i <= 300; ++i)
+                addRow(raw, i, "u", qPrintable(QStringLiteral("A-%1").arg(i)), 2458484.5, "x", 1,
+                       "s", "", "1");
+        }
+        TdmAset dm;
+        open(dm);
+        dm.OpenQuery(dm.quAset, QStringLiteral("select * from aset"));
+        QVERIFY(!dm.quAset.Eof()); // a read in progress
+        if (write == QLatin1String("insert")) {
+            AsetRecord r;
+            r.noidx = 301;
+            r.status = QStringLiteral("1");
+            dm.InsertAset(r);
+        } else if (write == QLatin1String("edit")) {
+            AsetChanges changes;
+            changes.namaaset = QStringLiteral("Meja");
+            dm.UpdateAset(2, changes);
+        } else if (write == QLatin1String("delete")) {
+            dm.DeleteAset(2);
+        } else if (write == QLatin1String("organisation")) {
+            dm.SaveOrganisasi({QStringLiteral("PT Maju"), {}, {}});
+        } else if (write == QLatin1String("setting")) {
+            Pengaturan::save(dm, QStringLiteral("label.printer"), QStringLiteral("Termal"));
+        } else {
+            FiskalStore(dm).Simpan(
+                2, {Fiskal::Kelompok::Kelompok1, Fiskal::Metode::GarisLurus, 1, 2019});
+        }
+        auto other = openRaw(); // no busy timeout: a held lock fails at once
+        other.exec("update aset set harga = 2 where noidx = 1");
+        // The list is loaded again after a write; it reads what was written.
+        dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) as n from aset"));
+        QCOMPARE(dm.quAset.AsInteger("n"), write == QLatin1String("insert") ? 301 : 300);
     }
 
     void badStatementThrows()

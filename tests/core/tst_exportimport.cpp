@@ -78,9 +78,9 @@ private slots:
         }
         ImporData data;
         data.read(work.path("aset.csv"));
-        data.check(other.DBCon.db());
+        data.check(other);
         QCOMPARE(data.errorRows(), 0);
-        QCOMPARE(data.write(other.DBCon.db(), work.path("aset.csv")), qint64(42));
+        QCOMPARE(data.write(other, work.path("aset.csv")), qint64(42));
 
         auto before = openRaw();
         auto after = openRaw(work.path("baru.sdb"));

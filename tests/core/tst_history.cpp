@@ -22,7 +22,7 @@ class TestHistory : public QObject
     static QStringList entries(TdmAset &dm, qint64 noidx)
     {
         QStringList out;
-        for (const Riwayat::Entry &e : Riwayat::forAsset(dm.DBCon.db(), noidx)) {
+        for (const Riwayat::Entry &e : Riwayat::forAsset(dm, noidx)) {
             QStringList changes;
             for (const Riwayat::Perubahan &p : e.perubahan)
                 changes << p.kolom + u'=' + p.lama + QStringLiteral("->") + p.baru;
@@ -55,7 +55,7 @@ private slots:
         writeSampleRegister();
         TdmAset dm;
         openProgram(dm);
-        QVERIFY(Riwayat::forAsset(dm.DBCon.db(), 1).isEmpty()); // no table yet
+        QVERIFY(Riwayat::forAsset(dm, 1).isEmpty()); // no table yet
 
         dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
         AsetChanges edited; // an edit writes only what changed
@@ -127,18 +127,18 @@ private slots:
         f.close();
         TdmAset dm;
         openProgram(dm);
-        Cadangan::backup(dm.DBCon.db(), work.path("cadangan.sdb"));
+        Cadangan::backup(dm, work.path("cadangan.sdb"));
         ImporData data;
         data.read(QStringLiteral("in.csv"));
-        data.check(dm.DBCon.db());
-        data.write(dm.DBCon.db(), QStringLiteral("in.csv"));
+        data.check(dm);
+        data.write(dm, QStringLiteral("in.csv"));
         // One entry for the import, found from each key it added and no other.
         QCOMPARE(entries(dm, 6), QStringList{"impor:"});
         QCOMPARE(entries(dm, 5), QStringList());
         QCOMPARE(entries(dm, 8), QStringList());
-        QCOMPARE(Riwayat::forAsset(dm.DBCon.db(), 7).value(0).keterangan, QStringLiteral("in.csv"));
+        QCOMPARE(Riwayat::forAsset(dm, 7).value(0).keterangan, QStringLiteral("in.csv"));
 
-        Cadangan::restore(dm.DBCon.db(), work.path("cadangan.sdb"), work.path("sebelum.sdb"));
+        Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"));
         // The backup had no history; the restore is its one whole-register entry.
         QCOMPARE(entries(dm, 6), QStringList{"pulih-cadangan:"});
         auto raw = openRaw();

@@ -86,14 +86,13 @@ private slots:
 
         ImporData data;
         data.read(QStringLiteral("in.csv"));
-        data.check(dm.DBCon.db());
+        data.check(dm);
         QStringList got;
         for (int i = 0; i < data.size(); ++i)
             got << data.masalahText(i);
         QCOMPARE(got, problems);
         QVERIFY(data.errorRows() > 0);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 data.write(dm.DBCon.db(), QStringLiteral("in.csv")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, data.write(dm, QStringLiteral("in.csv")));
         QCOMPARE(tableState(), before);
     }
 
@@ -106,13 +105,13 @@ private slots:
                                "B-3;Ani;01/01/2020;Rak;100;S-9;;\n");
         ImporData data;
         data.read(QStringLiteral("in.csv"));
-        data.check(dm.DBCon.db());
+        data.check(dm);
         QCOMPARE(data.errorRows(), 0);
         QCOMPARE(data.warningRows(), 2);
         QCOMPARE(data.masalahText(0),
                  QStringLiteral("No. Serial sudah ada di daftar aset (peringatan)"));
         QCOMPARE(data.masalahText(2), QStringLiteral("No. Serial berulang di berkas (peringatan)"));
-        QCOMPARE(data.write(dm.DBCon.db(), QStringLiteral("in.csv")), qint64(8));
+        QCOMPARE(data.write(dm, QStringLiteral("in.csv")), qint64(8));
         QCOMPARE(tableState(), QStringLiteral("7:ADA-1,8:B-1,9:B-2,10:B-3/1"));
     }
 
@@ -123,17 +122,15 @@ private slots:
         prepare(dm, header() + "B-1;Budi;01/01/2020;Meja;100;S-1;;\n");
         ImporData data;
         data.read(QStringLiteral("in.csv"));
-        data.check(dm.DBCon.db());
-        data.write(dm.DBCon.db(), QStringLiteral("in.csv"));
+        data.check(dm);
+        data.write(dm, QStringLiteral("in.csv"));
         const QString once = tableState();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 data.write(dm.DBCon.db(), QStringLiteral("in.csv")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, data.write(dm, QStringLiteral("in.csv")));
         // A second reading of the same file finds its numbers taken.
         ImporData again;
         again.read(QStringLiteral("in.csv"));
         QCOMPARE(again.errorRows(), 0); // only the table check can tell
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 again.write(dm.DBCon.db(), QStringLiteral("in.csv")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, again.write(dm, QStringLiteral("in.csv")));
         QCOMPARE(tableState(), once);
     }
 

@@ -1,3 +1,4 @@
+#include "core/datamodule.h"
 #include "core/labelsheet.h"
 #include "core/pengaturan.h"
 #include "dbfixture.h"
@@ -107,20 +108,23 @@ void TestLabelSheet::settingsTable()
     WorkFolder work;
     SQLite::Database db = openRaw();
     db.exec("CREATE TABLE identitas (id INTEGER PRIMARY KEY, nama TEXT)");
+    TdmAset dm;
+    dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+    dm.DBCon.Open();
 
     // Reading makes nothing.
-    QCOMPARE(Pengaturan::read(db, "label.printer", "x"), QStringLiteral("x"));
+    QCOMPARE(Pengaturan::read(dm, "label.printer", "x"), QStringLiteral("x"));
     QVERIFY(!db.tableExists("pengaturan"));
 
-    Pengaturan::save(db, {{"label.printer", QStringLiteral("Termal 58")}, {"label.kertas", "80"}});
+    Pengaturan::save(dm, {{"label.printer", QStringLiteral("Termal 58")}, {"label.kertas", "80"}});
     QVERIFY(db.tableExists("pengaturan"));
-    QCOMPARE(Pengaturan::read(db, "label.printer"), QStringLiteral("Termal 58"));
-    QCOMPARE(Pengaturan::read(db, "label.kertas"), QStringLiteral("80"));
-    QCOMPARE(Pengaturan::read(db, "lain", "-"), QStringLiteral("-"));
+    QCOMPARE(Pengaturan::read(dm, "label.printer"), QStringLiteral("Termal 58"));
+    QCOMPARE(Pengaturan::read(dm, "label.kertas"), QStringLiteral("80"));
+    QCOMPARE(Pengaturan::read(dm, "lain", "-"), QStringLiteral("-"));
 
     // A later save replaces the value; a quote is data, not SQL.
-    Pengaturan::save(db, "label.printer", QStringLiteral("O'Brien's \"printer\""));
-    QCOMPARE(Pengaturan::read(db, "label.printer"), QStringLiteral("O'Brien's \"printer\""));
+    Pengaturan::save(dm, "label.printer", QStringLiteral("O'Brien's \"printer\""));
+    QCOMPARE(Pengaturan::read(dm, "label.printer"), QStringLiteral("O'Brien's \"printer\""));
     SQLite::Statement count(db, "select count(*) from pengaturan");
     QVERIFY(count.executeStep());
     QCOMPARE(count.getColumn(0).getInt(), 2);

@@ -18,8 +18,7 @@ void CadangkanData(const CommandContext &ctx)
                                   QStringLiteral("Basis data KORVAT (*.sdb)"));
         if (path.isEmpty())
             return;
-        ctx.dmAset.quAset.Close();
-        Cadangan::backup(ctx.dmAset.DBCon.db(), path);
+        Cadangan::backup(ctx.dmAset, path);
         Dialogs::Informasi(ctx.parent, QStringLiteral("Informasi"),
                            QStringLiteral("Data telah dicadangkan ke ") +
                                QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));

@@ -4,5 +4,5 @@
 
 QString CommandContext::databaseFolder() const
 {
-    return QFileInfo(QString::fromStdString(dmAset.DBCon.db().getFilename())).absolutePath();
+    return QFileInfo(dmAset.FilePath()).absolutePath();
 }

@@ -14,8 +14,7 @@ void ImporDataAset(const CommandContext &ctx)
             return;
         ImporData data;
         data.read(path);
-        ctx.dmAset.quAset.Close();
-        data.check(ctx.dmAset.DBCon.db());
+        data.check(ctx.dmAset);
         TFormImpor dialog(&data, path, ctx.dmAset, ctx.parent);
         if (dialog.exec() != QDialog::Accepted || dialog.firstKey() == 0)
             return;

@@ -33,8 +33,7 @@ void PulihkanCadangan(const CommandContext &ctx)
                      QFileInfo(safety).fileName());
         if (!Dialogs::Konfirmasi(ctx.parent, question))
             return;
-        ctx.dmAset.quAset.Close();
-        Cadangan::restore(ctx.dmAset.DBCon.db(), path, safety);
+        Cadangan::restore(ctx.dmAset, path, safety);
         ctx.Baca_Aset(QString());
         ctx.setOrganisasi(ctx.dmAset.ReadOrganisasi());
     });

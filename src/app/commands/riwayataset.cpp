@@ -13,8 +13,7 @@ void RiwayatAset(const CommandContext &ctx)
     Dialogs::guarded(ctx.parent, [&] {
         const int row = grid.Row();
         const qint64 key = parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, row));
-        ctx.dmAset.quAset.Close();
-        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(ctx.dmAset.DBCon.db(), key);
+        const QVector<Riwayat::Entry> entries = Riwayat::forAsset(ctx.dmAset, key);
         TFormRiwayat dialog(QStringLiteral("Aset nomor %1 (%2)")
                                 .arg(grid.Cells(AsetGridModel::ColNoAset, row),
                                      grid.Cells(AsetGridModel::ColNamaBarang, row)),

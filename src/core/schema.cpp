@@ -1,0 +1,128 @@
+#include "schema.h"
+
+#include "engine.h"
+#include "error.h"
+
+namespace Schema {
+
+namespace {
+
+struct TableDef
+{
+    const char *name;
+    const char *create;
+};
+
+// aset as the register has always made it; the others as this version
+// makes them.
+const TableDef kTables[TableCount] = {
+    {"aset", "CREATE TABLE IF NOT EXISTS aset ("
+             "noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, tglbeli DATE, "
+             "namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, status VARCHAR)"},
+    {"identitas", "CREATE TABLE IF NOT EXISTS identitas ("
+                  "id INTEGER PRIMARY KEY CHECK (id = 1), "
+                  "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)"},
+    {"riwayat", "CREATE TABLE IF NOT EXISTS riwayat ("
+                "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
+                "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER)"},
+    {"asetfiskal", "CREATE TABLE IF NOT EXISTS asetfiskal ("
+                   "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
+                   "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
+                   "tahunmulai INTEGER NOT NULL)"},
+    {"pengaturan", "CREATE TABLE IF NOT EXISTS pengaturan ("
+                   "kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)"},
+};
+
+// Version 1: the history's range of keys (one entry per import) came after
+// the first files with a history were written.
+void toVersion1(korvat::Engine &db)
+{
+    if (db.tableExists("riwayat") && !db.columns("riwayat").contains(QLatin1String("noidx_akhir")))
+        db.exec("ALTER TABLE riwayat ADD COLUMN noidx_akhir INTEGER");
+}
+
+// In order; each brings a file from the version before to its own.
+struct Migration
+{
+    int version;
+    void (*run)(korvat::Engine &);
+};
+const Migration kMigrations[] = {{1, toVersion1}};
+static_assert(sizeof kMigrations / sizeof kMigrations[0] == kVersion,
+              "one migration for every version");
+
+} // namespace
+
+const char *const kAsetColumns[9] = {"noidx", "useraset", "noaset",     "tglbeli", "namaaset",
+                                     "harga", "noserial", "keterangan", "status"};
+
+const char *const kInsertAset =
+    "insert into aset (noidx, useraset, noaset, tglbeli, namaaset, harga, noserial, keterangan, "
+    "status) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const char *const kUpdateStatus = "update aset set status=? where noidx=?";
+
+QString updateAset(const QStringList &columns)
+{
+    return QStringLiteral("update aset set ") + columns.join(QStringLiteral("=?,")) +
+           QStringLiteral("=? where noidx=?");
+}
+
+const char *name(Table table)
+{
+    return kTables[table].name;
+}
+
+const char *createStatement(Table table)
+{
+    return kTables[table].create;
+}
+
+void ensure(korvat::Engine &db, Table table)
+{
+    db.exec(kTables[table].create);
+}
+
+QStringList missingAsetColumns(korvat::Engine &db)
+{
+    const QStringList present = db.columns("aset");
+    QStringList missing;
+    for (const char *column : kAsetColumns)
+        if (!present.contains(QLatin1String(column)))
+            missing << QLatin1String(column);
+    return missing;
+}
+
+void upgrade(korvat::Engine &db)
+{
+    // Reading the version is what tells a foreign file from a database;
+    // nothing is written before every check has passed.
+    const int version = db.schemaVersion();
+    if (version > kVersion)
+        throw korvat::Error(
+            QStringLiteral("berkas ini dibuat oleh KORVAT yang lebih baru (versi data %1, "
+                           "program ini mengenal sampai versi %2). Bukalah dengan KORVAT "
+                           "yang lebih baru; berkas tidak diubah.")
+                .arg(version)
+                .arg(kVersion));
+    const bool hasAset = db.tableExists("aset");
+    if (hasAset) {
+        const QStringList missing = missingAsetColumns(db);
+        if (!missing.isEmpty())
+            throw korvat::Error(QStringLiteral("tabel aset tidak memiliki kolom %1")
+                                    .arg(missing.join(QStringLiteral(", "))));
+    }
+    // A write-protected register is read as it is, as it always was.
+    if (hasAset && (version == kVersion || db.readOnly()))
+        return;
+    korvat::Transaction trx(db);
+    if (!hasAset)
+        ensure(db, Aset);
+    for (const Migration &m : kMigrations)
+        if (m.version > version)
+            m.run(db);
+    db.setSchemaVersion(kVersion);
+    trx.commit();
+}
+
+} // namespace Schema

@@ -1,0 +1,236 @@
+// The SQLite engine: the only file that talks to the SQLite library.
+#include "engine.h"
+#include "error.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace korvat {
+
+namespace {
+
+[[noreturn]] void refuse(sqlite3 *db, int rc)
+{
+    const char *text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw DatabaseError(QString::fromUtf8(text), rc);
+}
+
+class SqliteStatement final : public Statement
+{
+public:
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
+    void bindInt64(int index, qint64 value) override
+    {
+        check(sqlite3_bind_int64(m_stmt, index, value));
+    }
+    void bindDouble(int index, double value) override
+    {
+        check(sqlite3_bind_double(m_stmt, index, value));
+    }
+    void bindText(int index, std::string_view utf8) override
+    {
+        check(sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT));
+    }
+
+    void bindTextNoCopy(int index, std::string_view utf8) override
+    {
+        check(sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_STATIC));
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            m_changes = sqlite3_changes(m_db);
+            // Finished: the read lock goes now, not when the statement does.
+            sqlite3_reset(m_stmt);
+            return false;
+        }
+        // The message belongs to the failed step; reset would replace it.
+        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        throw DatabaseError(text, rc);
+    }
+    void reset() override { sqlite3_reset(m_stmt); }
+    int changes() const override { return m_changes; }
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    const char *columnName(int column) const override
+    {
+        return sqlite3_column_name(m_stmt, column);
+    }
+    ValueType columnType(int column) const override
+    {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER:
+            return ValueType::Integer;
+        case SQLITE_FLOAT:
+            return ValueType::Float;
+        case SQLITE_TEXT:
+            return ValueType::Text;
+        case SQLITE_BLOB:
+            return ValueType::Blob;
+        default:
+            return ValueType::Null;
+        }
+    }
+    qint64 columnInt64(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
+    const char *columnText(int column, int *length) const override
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        *length = text ? sqlite3_column_bytes(m_stmt, column) : 0;
+        return text ? text : "";
+    }
+
+    void columnTexts(const int *columns, int count, const char **texts, int *lengths) const override
+    {
+        for (int i = 0; i < count; ++i)
+            texts[i] = columnText(columns[i], &lengths[i]);
+    }
+
+private:
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            refuse(m_db, rc);
+    }
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    int m_changes = 0;
+};
+
+// Copies every page of from into to, as one write on to.
+void copyDatabase(sqlite3 *from, sqlite3 *to)
+{
+    sqlite3_backup *job = sqlite3_backup_init(to, "main", from, "main");
+    if (!job)
+        refuse(to, sqlite3_errcode(to));
+    const int rc = sqlite3_backup_step(job, -1);
+    sqlite3_backup_finish(job);
+    if (rc != SQLITE_DONE)
+        refuse(to, rc);
+}
+
+class SqliteEngine final : public Engine
+{
+public:
+    SqliteEngine(const QString &path, const SqliteOptions &options)
+    {
+        // One thread uses a connection, so SQLite's lock around every call
+        // is pure cost: a third of the list load's time in the engine's API.
+        int flags = SQLITE_OPEN_NOMUTEX;
+        flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (options.create && !options.readOnly)
+            flags |= SQLITE_OPEN_CREATE;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text =
+                QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+            sqlite3_close(m_db);
+            throw DatabaseError(text, rc);
+        }
+        sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    }
+    ~SqliteEngine() override { sqlite3_close_v2(m_db); }
+
+    std::unique_ptr<Statement> prepare(std::string_view sql) override
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.data(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            refuse(m_db, sqlite3_errcode(m_db));
+        return std::make_unique<SqliteStatement>(m_db, stmt);
+    }
+    void exec(const char *sql) override
+    {
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            refuse(m_db, rc);
+    }
+
+    void begin() override { exec("BEGIN"); }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override { exec("ROLLBACK"); }
+
+    int schemaVersion() override
+    {
+        auto st = prepare("PRAGMA user_version");
+        return st->step() ? int(st->columnInt64(0)) : 0;
+    }
+    void setSchemaVersion(int version) override
+    {
+        // A pragma takes no parameters; the number is ours.
+        exec(QByteArrayLiteral("PRAGMA user_version = ")
+                 .append(QByteArray::number(version))
+                 .constData());
+    }
+    bool tableExists(const char *table) override
+    {
+        auto st = prepare("select 1 from sqlite_master where type = 'table' and name = ?");
+        st->bindText(1, table);
+        return st->step();
+    }
+    QStringList columns(const char *table) override
+    {
+        auto st = prepare("select name from pragma_table_info(?)");
+        st->bindText(1, table);
+        QStringList out;
+        while (st->step()) {
+            int length = 0;
+            const char *name = st->columnText(0, &length);
+            out << QString::fromUtf8(name, length).toLower();
+        }
+        return out;
+    }
+
+    bool readOnly() override { return sqlite3_db_readonly(m_db, "main") == 1; }
+    QString location() const override
+    {
+        // The full path, whichever way the file was named when opened.
+        return QFile::decodeName(sqlite3_db_filename(m_db, "main"));
+    }
+
+    void copyTo(const QString &path) override
+    {
+        SqliteEngine copy(path, {true, false, 0});
+        // A new file that takes its real name only once whole and checked:
+        // a rollback journal would only add writes and syncs, while the
+        // commit still syncs the copy itself.
+        copy.exec("PRAGMA journal_mode = OFF");
+        copyDatabase(m_db, copy.m_db);
+    }
+    void replaceWith(const QString &path) override
+    {
+        SqliteEngine source(path, {false, true, 0});
+        copyDatabase(source.m_db, m_db);
+    }
+    bool integrityOk() override
+    {
+        // The check reads every page; mapped, it skips a system call per page.
+        exec("PRAGMA mmap_size = 1073741824");
+        auto st = prepare("PRAGMA integrity_check");
+        if (!st->step())
+            return false;
+        int length = 0;
+        const char *text = st->columnText(0, &length);
+        return std::string_view(text, size_t(length)) == "ok" && !st->step();
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString &path, const SqliteOptions &options)
+{
+    return std::make_unique<SqliteEngine>(path, options);
+}
+
+} // namespace korvat
