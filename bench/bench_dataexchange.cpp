@@ -165,8 +165,12 @@ int main(int argc, char *argv[])
     // Reading (parse, UTF-8 and field checks) and the check against an empty
     // register (mostly the repeats inside the file), each on its own.
     {
-        freshDb(importDb);
-        SQLite::Database db(QFile::encodeName(importDb).toStdString(), SQLite::OPEN_READWRITE);
+        // A file of its own: the imported one is the register exported below.
+        const QString emptyDb = dir.filePath(QStringLiteral("kosong.sdb"));
+        freshDb(emptyDb);
+        TdmAset db;
+        db.DBCon.DatabaseName = emptyDb;
+        db.DBCon.Open();
         ImporData data;
         const double readMs = best([] {}, [&] { data.read(csvIn); });
         const double checkMs = best([] {}, [&] { data.check(db); });
