@@ -1,7 +1,7 @@
 #include "daftarfiskal.h"
+#include "error.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Fiskal {
 
@@ -66,10 +66,9 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
             std::optional<TahunFiskal> t;
             try {
                 t = tahunPajak(a->harga, *a->pengaturan, tahun);
-            } catch (const std::invalid_argument &e) {
-                throw std::invalid_argument(QStringLiteral("Aset nomor %1: %2")
-                                                .arg(a->noaset, QString::fromUtf8(e.what()))
-                                                .toStdString());
+            } catch (const korvat::Error &e) {
+                throw korvat::Error(
+                    QStringLiteral("Aset nomor %1: %2").arg(a->noaset, e.message()));
             }
             // Nothing to list once the book value is gone.
             if (!t || (t->penyusutan == 0 && t->nilaiAwal == 0))

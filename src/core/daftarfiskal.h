@@ -71,7 +71,7 @@ struct DaftarFiskal
 
 // The list for tax year tahun: per group every asset that is depreciated in
 // that year or still has book value, ordered by start month then input order.
-// An asset whose settings are refused (periksa) throws std::invalid_argument
+// An asset whose settings are refused (periksa) throws korvat::Error
 // naming its asset number.
 DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun);
 

@@ -2,7 +2,6 @@
 #include "error.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace Fiskal {
 
@@ -25,7 +24,7 @@ constexpr double kHargaMaks = 1e15;
 
 [[noreturn]] void tolak(const QString &text)
 {
-    throw std::invalid_argument(text.toStdString());
+    throw korvat::Error(text);
 }
 
 // value x num / 120,000, rounded to whole rupiah with halves away from zero.

@@ -67,7 +67,7 @@ struct Pengaturan
     }
 };
 
-// Throws std::invalid_argument with a text for the user when the month or
+// Throws korvat::Error with a text for the user when the month or
 // year is out of range or the method is not allowed for the group.
 void periksa(const Pengaturan &p);
 
@@ -91,12 +91,12 @@ struct TahunFiskal
 int tahunAkhir(const Pengaturan &p);
 
 // A price read from the database as whole rupiah, halves away from zero.
-// Throws std::invalid_argument for a value beyond what the arithmetic holds.
+// Throws korvat::Error for a value beyond what the arithmetic holds.
 qint64 rupiah(double harga);
 
 // Every year from the start year to the last year of the useful life; the
 // amounts add up exactly to harga. Empty for land. Throws as periksa() does,
-// and std::invalid_argument for a cost beyond 10^15 rupiah.
+// and korvat::Error for a cost beyond 10^15 rupiah.
 std::vector<TahunFiskal> jadwal(qint64 harga, const Pengaturan &p);
 
 // The row of one tax year, without building the whole schedule. None before

@@ -2,11 +2,11 @@
 
 #include "datamodule.h"
 #include "engine.h"
+#include "error.h"
 #include "schema.h"
 
 #include <QSet>
 
-#include <stdexcept>
 
 using namespace Fiskal;
 
@@ -103,10 +103,9 @@ int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qin
             sama.tahunMulai = c.tglbeli.year();
             try {
                 periksa(sama);
-            } catch (const std::invalid_argument &e) {
-                throw std::invalid_argument(QStringLiteral("Aset nomor %1: %2")
-                                                .arg(c.noaset, QString::fromUtf8(e.what()))
-                                                .toStdString());
+            } catch (const korvat::Error &e) {
+                throw korvat::Error(
+                    QStringLiteral("Aset nomor %1: %2").arg(c.noaset, e.message()));
             }
             added += tulis(*tambah, c.noidx, sama);
         }

@@ -23,7 +23,7 @@ public:
     // Saves the settings of asset noidx. Each key of lainnya that is an asset
     // without settings gets the same group and method, starting in the month
     // of its own purchase date. One transaction: on any error nothing is
-    // written. Throws std::invalid_argument for refused settings (before
+    // written. Throws korvat::Error for refused settings (before
     // writing) and the database's error otherwise. Returns how many other
     // assets got settings.
     int Simpan(qint64 noidx, const Fiskal::Pengaturan &p, const std::vector<qint64> &lainnya = {});

@@ -1,4 +1,5 @@
 #include "core/daftarfiskal.h"
+#include "core/error.h"
 
 #include <QTest>
 
@@ -217,7 +218,7 @@ private slots:
         try {
             susunDaftar(list, 2022);
             QFAIL("accepted");
-        } catch (const std::invalid_argument &e) {
+        } catch (const korvat::Error &e) {
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Aset nomor A-3: ")),
                      e.what());
         }

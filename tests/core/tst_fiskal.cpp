@@ -1,4 +1,5 @@
 #include "core/fiskal.h"
+#include "core/error.h"
 
 #include <QTest>
 
@@ -217,12 +218,12 @@ private slots:
             QVERIFY(!jadwal(1000, p).empty());
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, periksa(p));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, jadwal(1000, p));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tahunPajak(1000, p, 2020));
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, periksa(p));
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, jadwal(1000, p));
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, tahunPajak(1000, p, 2020));
         try {
             periksa(p);
-        } catch (const std::invalid_argument &e) {
+        } catch (const korvat::Error &e) {
             QCOMPARE(QString::fromUtf8(e.what()),
                      QStringLiteral("Metode Saldo Menurun tidak boleh dipakai untuk ") +
                          namaKelompok(kelompok));
@@ -261,7 +262,7 @@ private slots:
         try {
             jadwal(1000, p);
             QFAIL("accepted");
-        } catch (const std::invalid_argument &e) {
+        } catch (const korvat::Error &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
     }
@@ -283,7 +284,7 @@ private slots:
         QFETCH(qint64, rupiah);
         QFETCH(bool, refused);
         if (refused) {
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Fiskal::rupiah(harga));
+            QVERIFY_THROWS_EXCEPTION(korvat::Error, Fiskal::rupiah(harga));
             return;
         }
         QCOMPARE(Fiskal::rupiah(harga), rupiah);

@@ -2,6 +2,7 @@
 #include "core/fiskalstore.h"
 
 #include "dbfixture.h"
+#include "core/error.h"
 
 #include <QTest>
 
@@ -70,7 +71,7 @@ private slots:
     {
         FiskalStore store(*dm);
         QVERIFY_THROWS_EXCEPTION(
-            std::invalid_argument,
+            korvat::Error,
             store.Simpan(1, Pengaturan{Kelompok::BangunanPermanen, Metode::SaldoMenurun, 1, 2020}));
         QVERIFY(!tableExists());
     }
@@ -99,7 +100,7 @@ private slots:
         try {
             store.Simpan(1, Pengaturan{Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019}, {2, 5});
             QFAIL("saved");
-        } catch (const std::invalid_argument &e) {
+        } catch (const korvat::Error &e) {
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Aset nomor A-5: ")),
                      e.what());
         }
