@@ -65,5 +65,7 @@ private:
     bool m_printing = false;
 };
 
-// The one shared instance, created on first use.
+// The one shared instance, created on first use: the printer object the
+// label stream writes to, as the program has one spooler. Only the label
+// dialog, the label printer choice and the tests reach for it.
 RawPrinter &Printer();
