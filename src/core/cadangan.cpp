@@ -69,12 +69,6 @@ static void backupEngine(korvat::Engine &db, const QString &path)
     const QString temp = AtomicFile::tempNameBeside(path);
     try {
         db.copyTo(temp);
-        {
-            const auto copy = openFile(temp, false);
-            if (!copy->integrityOk() || countAset(*copy) != countAset(db))
-                throw korvat::Error(
-                    QStringLiteral("Salinan cadangan tidak sama dengan basis data"));
-        }
         AtomicFile::replace(temp, path);
     } catch (const std::exception &e) {
         removeQuietly(temp);

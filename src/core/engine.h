@@ -74,7 +74,9 @@ public:
     // Where the data live, as the user knows it (the file's path).
     virtual QString location() const = 0;
 
-    // A whole copy of the database as a new file at path, in one write on it.
+    // A whole copy of the database as a new file at path, in one write on it,
+    // read back and checked; throws when the copy does not hold all of it or
+    // fails the engine's check.
     virtual void copyTo(const QString &path) = 0;
     // The whole contents replaced by those of the file at path, in one step.
     virtual void replaceWith(const QString &path) = 0;

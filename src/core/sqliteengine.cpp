@@ -106,16 +106,19 @@ private:
     int m_changes = 0;
 };
 
-// Copies every page of from into to, as one write on to.
-void copyDatabase(sqlite3 *from, sqlite3 *to)
+// Copies every page of from into to, as one write on to; the number of
+// pages copied.
+int copyDatabase(sqlite3 *from, sqlite3 *to)
 {
     sqlite3_backup *job = sqlite3_backup_init(to, "main", from, "main");
     if (!job)
         refuse(to, sqlite3_errcode(to));
     const int rc = sqlite3_backup_step(job, -1);
+    const int pages = sqlite3_backup_pagecount(job);
     sqlite3_backup_finish(job);
     if (rc != SQLITE_DONE)
         refuse(to, rc);
+    return pages;
 }
 
 class SqliteEngine final : public Engine
@@ -203,7 +206,16 @@ public:
         // a rollback journal would only add writes and syncs, while the
         // commit still syncs the copy itself.
         copy.exec("PRAGMA journal_mode = OFF");
-        copyDatabase(m_db, copy.m_db);
+        const int pages = copyDatabase(m_db, copy.m_db);
+        // Page for page, so a copy that came out short shows in its size.
+        auto count = copy.prepare("PRAGMA page_count");
+        if (!count->step() || count->columnInt64(0) != pages)
+            throw Error(QStringLiteral("Salinan tidak memuat seluruh isi basis data"));
+        count.reset();
+        // Read back as written, on the same connection: what a restore
+        // would open.
+        if (!copy.integrityOk())
+            throw Error(QStringLiteral("Salinan tidak lolos pemeriksaan integritas"));
     }
     void replaceWith(const QString &path) override
     {
