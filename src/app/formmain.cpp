@@ -56,10 +56,12 @@ public:
                                .adjusted(margin, 0, -margin, 0);
         QTextLayout layout;
         if (layLine(layout, text, opt, area.width()) > area.width())
-            layLine(layout, QFontMetrics(opt.font).elidedText(text, opt.textElideMode, area.width()),
-                    opt, area.width());
+            layLine(layout,
+                    QFontMetrics(opt.font).elidedText(text, opt.textElideMode, area.width()), opt,
+                    area.width());
         // Centred by whole pixels, as the style centres its layout.
-        const int top = area.top() + (area.height() - layout.boundingRect().size().toSize().height()) / 2;
+        const int top =
+            area.top() + (area.height() - layout.boundingRect().size().toSize().height()) / 2;
 
         QPalette::ColorGroup group = QPalette::Disabled;
         if (widget ? widget->isEnabled() : bool(opt.state & QStyle::State_Enabled))

@@ -150,8 +150,7 @@ private slots:
         {
             auto raw = openRaw();
             createAsetTable(raw);
-            addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1500000, "S1", "Ruang rapat",
-                   "1");
+            addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1500000, "S1", "Ruang rapat", "1");
             addRow(raw, 2, "Teknik Mesin dan Perawatan Gedung", "INV-2", 2458600.5,
                    "Meja Rapat Besar Kayu Jati Ukir Jepara", 12750000, "SN-2 ",
                    "Caf\u00e9 di ruang tamu lantai dua gedung utama sebelah timur", "1");
