@@ -9,12 +9,15 @@
 #include "reportcommand.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -29,11 +32,94 @@ public:
     GridCanvas(const TFormMain *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form)
     {}
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        if (!plainLine(opt)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // The style lays the text out twice per cell, which is most of what a
+        // repaint of the grid costs. It draws the background, selection and
+        // focus as before; the one line of text is drawn here the way the
+        // style places it.
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+                               .adjusted(margin, 0, -margin, 0);
+        QTextLayout layout;
+        if (layLine(layout, text, opt, area.width()) > area.width())
+            layLine(layout,
+                    QFontMetrics(opt.font).elidedText(text, opt.textElideMode, area.width()), opt,
+                    area.width());
+        // Centred by whole pixels, as the style centres its layout.
+        const int top =
+            area.top() + (area.height() - layout.boundingRect().size().toSize().height()) / 2;
+
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (widget ? widget->isEnabled() : bool(opt.state & QStyle::State_Enabled))
+            group = opt.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        layout.draw(painter, QPointF(area.left(), top));
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         m_form->sgridDataPrepareCanvas(option, index);
+    }
+
+private:
+    // A cell the text drawing above matches the style on: text only, in one
+    // line, not being edited, without the focus frame (which the style draws
+    // over the text).
+    static bool plainLine(const QStyleOptionViewItem &opt)
+    {
+        if (opt.features & ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate))
+            return false;
+        if (opt.text.isEmpty() || opt.state & (QStyle::State_Editing | QStyle::State_HasFocus) ||
+            !(opt.displayAlignment & Qt::AlignVCenter))
+            return false;
+        for (const QChar c : opt.text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == QChar::LineSeparator ||
+                u == QChar::ParagraphSeparator)
+                return false;
+        }
+        return true;
+    }
+
+    // Lays text out in one line of the given width as the style does; gives
+    // the width the text needs.
+    static qreal layLine(QTextLayout &layout, const QString &text, const QStyleOptionViewItem &opt,
+                         int width)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setTextDirection(opt.direction);
+        option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        layout.setText(text);
+        layout.setFont(opt.font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        return line.naturalTextWidth();
     }
 
 private:

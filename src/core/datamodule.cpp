@@ -269,15 +269,16 @@ qint64 TSQLQuery::AsInteger(int field) const
 
 QDate TSQLQuery::TryDate(int field) const
 {
-    korvat::Statement &st = row();
-    switch (st.columnType(field)) {
+    korvat::ValueType type;
+    const double number = row().columnNumber(field, &type);
+    switch (type) {
     case korvat::ValueType::Null:
         return kDayZero;
     case korvat::ValueType::Text:
     case korvat::ValueType::Blob:
         return TanggalDb::tryFromText(AsString(field));
     default:
-        return TanggalDb::fromNumber(st.columnDouble(field));
+        return TanggalDb::fromNumber(number);
     }
 }
 

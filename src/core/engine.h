@@ -40,6 +40,15 @@ public:
     virtual ValueType columnType(int column) const = 0;
     virtual qint64 columnInt64(int column) const = 0;
     virtual double columnDouble(int column) const = 0;
+    // columnType, and columnDouble of a number (0 for another type), in one
+    // look-up: for a value whose type decides how it reads (a date stored as
+    // a number or as text).
+    virtual double columnNumber(int column, ValueType *type) const
+    {
+        *type = columnType(column);
+        const bool numeric = *type == ValueType::Integer || *type == ValueType::Float;
+        return numeric ? columnDouble(column) : 0;
+    }
     // UTF-8 bytes valid until the statement moves; "" for NULL.
     virtual const char *columnText(int column, int *length) const = 0;
     // columnText of several columns in one call: the list load reads seven

@@ -16,6 +16,22 @@ namespace {
     throw DatabaseError(QString::fromUtf8(text), rc);
 }
 
+ValueType valueType(int type)
+{
+    switch (type) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Float;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
+}
+
 class SqliteStatement final : public Statement
 {
 public:
@@ -67,18 +83,7 @@ public:
     }
     ValueType columnType(int column) const override
     {
-        switch (sqlite3_column_type(m_stmt, column)) {
-        case SQLITE_INTEGER:
-            return ValueType::Integer;
-        case SQLITE_FLOAT:
-            return ValueType::Float;
-        case SQLITE_TEXT:
-            return ValueType::Text;
-        case SQLITE_BLOB:
-            return ValueType::Blob;
-        default:
-            return ValueType::Null;
-        }
+        return valueType(sqlite3_column_type(m_stmt, column));
     }
     qint64 columnInt64(int column) const override { return sqlite3_column_int64(m_stmt, column); }
     double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
@@ -89,10 +94,25 @@ public:
         return text ? text : "";
     }
 
+    // Each column's value is looked up once for its text and length, where
+    // sqlite3_column_text and _bytes look it up twice. The value stays on
+    // this thread, where the connection is used.
     void columnTexts(const int *columns, int count, const char **texts, int *lengths) const override
     {
-        for (int i = 0; i < count; ++i)
-            texts[i] = columnText(columns[i], &lengths[i]);
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value *value = sqlite3_column_value(m_stmt, columns[i]);
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            lengths[i] = text ? sqlite3_value_bytes(value) : 0;
+            texts[i] = text ? text : "";
+        }
+    }
+
+    double columnNumber(int column, ValueType *type) const override
+    {
+        sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+        *type = valueType(sqlite3_value_type(value));
+        const bool numeric = *type == ValueType::Integer || *type == ValueType::Float;
+        return numeric ? sqlite3_value_double(value) : 0;
     }
 
 private:

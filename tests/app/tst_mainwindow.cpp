@@ -1,4 +1,5 @@
 #include "app/formmain.h"
+#include "app/gridview.h"
 #include "fixture.h"
 #include "modaldialog.h"
 
@@ -8,10 +9,23 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
+
+// The cells as the style draws them whole, with the window's drawing hook.
+class StyleCanvas : public QStyledItemDelegate
+{
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        FormMain->sgridDataPrepareCanvas(option, index);
+    }
+};
 
 // The register window on a database of its own, shown as the program shows it.
 class TestMainWindow : public QObject
@@ -113,6 +127,61 @@ private slots:
         QVERIFY(!grid()->model()->index(0, 2).data(Qt::ForegroundRole).isValid());
         QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("4 aset"));
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("3.360.000"));
+    }
+
+    // The grid draws its text cells itself; they must look as the style
+    // draws them: colours of deleted and selected rows, alignment, cut texts,
+    // the focus frame and the fixed columns.
+    void cellsLookAsTheStyleDrawsThem_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("gridFocus");
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("first row, search box focused") << 1 << false << false;
+        QTest::newRow("deleted row, grid focused") << 3 << true << false;
+        QTest::newRow("scrolled sideways") << 2 << true << true;
+    }
+
+    void cellsLookAsTheStyleDrawsThem()
+    {
+        QFETCH(int, current);
+        QFETCH(bool, gridFocus);
+        QFETCH(bool, sideways);
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "Budi", "INV-1", 2458484.5, "Kursi", 1500000, "S1", "Ruang rapat", "1");
+            addRow(raw, 2, "Teknik Mesin dan Perawatan Gedung", "INV-2", 2458600.5,
+                   "Meja Rapat Besar Kayu Jati Ukir Jepara", 12750000, "SN-2 ",
+                   "Caf\u00e9 di ruang tamu lantai dua gedung utama sebelah timur", "1");
+            addRow(raw, 3, "Citra", "INV-3", 2458484.5, "Lemari", 700000, "S3", "", "0");
+            addRow(raw, 4, "\u0639\u0644\u064a", "INV-4", 2458700.5, "Rak \u0643\u062a\u0628",
+                   99999999.5, "S4", "line\nbreak", "1");
+        }
+        start();
+        action("MenuTampilAsetTerhapus")->setChecked(true);
+        FormMain->Baca_Aset(QString());
+        FormMain->setRow(current);
+        QTableView *g = grid();
+        if (gridFocus) {
+            FormMain->activateWindow();
+            g->setFocus();
+            QTRY_VERIFY(g->hasFocus());
+        }
+        if (sideways)
+            g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        const QImage own = g->grab().toImage();
+
+        auto *view = qobject_cast<GridView *>(g);
+        QVERIFY(view);
+        QAbstractItemDelegate *canvas = g->itemDelegate();
+        StyleCanvas style;
+        g->setItemDelegate(&style);
+        view->fixedView()->setItemDelegate(&style);
+        const QImage reference = g->grab().toImage();
+        g->setItemDelegate(canvas);
+        view->fixedView()->setItemDelegate(canvas);
+        QCOMPARE(own, reference);
     }
 
     void reselectByKey_data()
