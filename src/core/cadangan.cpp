@@ -7,9 +7,13 @@
 #include "riwayat.h"
 #include "schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVector>
+
+#include <limits>
 
 namespace Cadangan {
 
@@ -41,6 +45,172 @@ QString stamp(const QDateTime &when)
     return when.toString(QStringLiteral("yyyyMMdd-HHmm"));
 }
 
+// One table of ours as this version makes it: its columns, and those
+// without which a row cannot be ours (every column of aset; elsewhere the
+// key and the NOT NULL ones, so a backup from before a later column came
+// still restores).
+struct TableShape
+{
+    Schema::Table table;
+    QStringList columns;
+    QStringList required;
+};
+
+const QVector<TableShape> &ourTables()
+{
+    static const QVector<TableShape> shapes = [] {
+        korvat::SqliteOptions options;
+        options.create = true;
+        const auto db = korvat::openSqlite(QStringLiteral(":memory:"), options);
+        QVector<TableShape> out;
+        for (int t = 0; t < Schema::TableCount; ++t) {
+            const auto table = Schema::Table(t);
+            Schema::ensure(*db, table);
+            TableShape shape{table, {}, {}};
+            auto st = db->prepare("select name, \"notnull\", pk from pragma_table_info(?)");
+            st->bindText(1, Schema::name(table));
+            while (st->step()) {
+                int length = 0;
+                const char *name = st->columnText(0, &length);
+                const QString column = QString::fromUtf8(name, length).toLower();
+                shape.columns << column;
+                if (table == Schema::Aset || st->columnInt64(1) != 0 || st->columnInt64(2) != 0)
+                    shape.required << column;
+            }
+            out << shape;
+        }
+        return out;
+    }();
+    return shapes;
+}
+
+// What the file's tables of ours lack, as "table: columns" parts; empty
+// when every row can be copied.
+QStringList missingColumns(korvat::Engine &source)
+{
+    QStringList out;
+    for (const TableShape &shape : ourTables()) {
+        const char *table = Schema::name(shape.table);
+        if (!source.tableExists(table))
+            continue;
+        const QStringList present = source.columns(table);
+        QStringList missing;
+        for (const QString &column : shape.required)
+            if (!present.contains(column))
+                missing << column;
+        if (!missing.isEmpty())
+            out << QStringLiteral("tabel %1 tidak memiliki kolom %2")
+                       .arg(QLatin1String(table), missing.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QByteArray quoted(const QStringList &columns)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << u'"' + c + u'"';
+    return out.join(QStringLiteral(", ")).toUtf8();
+}
+
+std::string_view sql(const QByteArray &text)
+{
+    return std::string_view(text.constData(), size_t(text.size()));
+}
+
+// Rows between two reports of progress.
+constexpr int kChunk = 2000;
+
+// Makes our tables in stage (aset, and every other one the source has) and
+// copies the source's rows into them, value by value with the stored types,
+// through the columns both have. Only reads the source, so none of its
+// triggers can run, and stage has none. False when progress asked to stop.
+bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name,
+              const Progress &progress)
+{
+    struct Plan
+    {
+        const char *table;
+        QStringList columns;
+    };
+    QVector<Plan> plans;
+    qint64 total = 0;
+    for (const TableShape &shape : ourTables()) {
+        const char *table = Schema::name(shape.table);
+        if (shape.table != Schema::Aset && !source.tableExists(table))
+            continue;
+        Schema::ensure(stage, shape.table);
+        const QStringList present = source.columns(table);
+        Plan plan{table, {}};
+        for (const QString &column : shape.columns)
+            if (present.contains(column))
+                plan.columns << column;
+        auto count = source.prepare(sql(QByteArray("select count(*) from \"") + table + '"'));
+        count->step();
+        total += count->columnInt64(0);
+        plans << plan;
+    }
+    stage.setSchemaVersion(Schema::kVersion);
+    const int reportTotal = int(qMin<qint64>(total, std::numeric_limits<int>::max()));
+    qint64 done = 0;
+    auto report = [&] {
+        return !progress || progress(int(qMin<qint64>(done, reportTotal)), reportTotal);
+    };
+    if (!report())
+        return false;
+    for (const Plan &plan : plans) {
+        if (plan.columns.isEmpty())
+            continue;
+        const QByteArray columns = quoted(plan.columns);
+        auto read =
+            source.prepare(sql(QByteArray("select ") + columns + " from \"" + plan.table + '"'));
+        QByteArray marks = "?";
+        for (int i = 1; i < plan.columns.size(); ++i)
+            marks += ", ?";
+        auto write = stage.prepare(sql(QByteArray("insert into \"") + plan.table + "\" (" +
+                                       columns + ") values (" + marks + ')'));
+        const int n = int(plan.columns.size());
+        try {
+            while (read->step()) {
+                write->reset();
+                for (int i = 0; i < n; ++i) {
+                    int length = 0;
+                    switch (read->columnType(i)) {
+                    case korvat::ValueType::Null:
+                        write->bindNull(i + 1);
+                        break;
+                    case korvat::ValueType::Integer:
+                        write->bindInt64(i + 1, read->columnInt64(i));
+                        break;
+                    case korvat::ValueType::Float:
+                        write->bindDouble(i + 1, read->columnDouble(i));
+                        break;
+                    case korvat::ValueType::Text: {
+                        const char *text = read->columnText(i, &length);
+                        write->bindTextNoCopy(i + 1, std::string_view(text, size_t(length)));
+                        break;
+                    }
+                    case korvat::ValueType::Blob: {
+                        const char *bytes = read->columnText(i, &length);
+                        write->bindBlob(i + 1, std::string_view(bytes, size_t(length)));
+                        break;
+                    }
+                    }
+                }
+                write->step();
+                if (++done % kChunk == 0 && !report())
+                    return false;
+            }
+        } catch (const korvat::DatabaseError &e) {
+            throw korvat::Error(QStringLiteral("baris tabel %1 di berkas \"%2\" tidak dapat "
+                                               "dipulihkan: %3")
+                                    .arg(QLatin1String(plan.table), name,
+                                         QString::fromUtf8(e.what())));
+        }
+    }
+    return report();
+}
+
 } // namespace
 
 QString namaCadangan(const QDateTime &when)
@@ -50,7 +220,18 @@ QString namaCadangan(const QDateTime &when)
 
 QString namaSebelumPulih(const QDateTime &when)
 {
-    return QStringLiteral("dataast-sebelum-pulih-%1.sdb").arg(stamp(when));
+    return QStringLiteral("dataast-sebelum-pulih-%1.sdb")
+        .arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+QString sebelumPulihDi(const QString &folder, const QDateTime &when)
+{
+    const QDir dir(folder);
+    const QString name = namaSebelumPulih(when);
+    QString path = dir.filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(name.chopped(4) + QStringLiteral("-%1.sdb").arg(n));
+    return path;
 }
 
 static bool sameFile(const QString &a, const QString &b)
@@ -77,6 +258,26 @@ static void backupEngine(korvat::Engine &db, const QString &path)
     }
 }
 
+// The open database copied to path, a name that must not exist yet: a
+// safety copy never takes the place of another file.
+static void writeSafetyCopy(korvat::Engine &db, const QString &path)
+{
+    const QString temp = AtomicFile::tempNameBeside(path);
+    try {
+        if (QFileInfo::exists(path))
+            throw korvat::Error(QStringLiteral("berkas itu sudah ada"));
+        db.copyTo(temp);
+        // Unlike a rename over, this fails when the name was taken meanwhile.
+        if (!QFile::rename(temp, path))
+            throw korvat::Error(QStringLiteral("berkas tidak dapat diberi nama itu"));
+    } catch (const std::exception &e) {
+        removeQuietly(temp);
+        throw korvat::Error(QStringLiteral("Salinan data sekarang \"%1\" tidak dapat dibuat, "
+                                           "pemulihan dibatalkan: %2")
+                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
+    }
+}
+
 Info periksa(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -92,6 +293,10 @@ Info periksa(const QString &path)
             throw korvat::Error(
                 QStringLiteral("Tabel aset di berkas \"%1\" tidak memiliki kolom %2")
                     .arg(name, missing.join(QStringLiteral(", "))));
+        const QStringList lacking = missingColumns(*db);
+        if (!lacking.isEmpty())
+            throw korvat::Error(QStringLiteral("Berkas \"%1\" tidak dapat dipulihkan: %2")
+                                    .arg(name, lacking.join(QStringLiteral("; "))));
         const int version = db->schemaVersion();
         if (version > Schema::kVersion)
             throw korvat::Error(QStringLiteral("Berkas \"%1\" dibuat oleh KORVAT yang lebih baru "
@@ -118,7 +323,8 @@ void backup(TdmAset &dm, const QString &path)
     backupEngine(dm.database(), path);
 }
 
-void restore(TdmAset &dm, const QString &path, const QString &safetyCopy)
+bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
+             const Progress &progress)
 {
     periksa(path);
     if (sameFile(path, safetyCopy))
@@ -127,27 +333,44 @@ void restore(TdmAset &dm, const QString &path, const QString &safetyCopy)
                 .arg(QFileInfo(path).fileName()));
     dm.quAset.Close();
     korvat::Engine &db = dm.database();
-    backupEngine(db, safetyCopy);
-    // The backup plus its history entry are prepared in a file of their own,
-    // so the open database changes in one copy that holds both.
+    writeSafetyCopy(db, safetyCopy);
+    // The restored register is built from our own tables in a file of its
+    // own, with the backup's rows and the history entry, so the open
+    // database changes in one copy that holds both and nothing of the
+    // backup's schema.
     const QString staging = AtomicFile::tempNameBeside(db.location());
+    bool replaced = false;
     try {
         {
+            const auto source = openFile(path, true);
             const auto stage = openFile(staging, false);
-            stage->replaceWith(path);
-            // A backup of an older version comes back in this version's shape.
-            Schema::upgrade(*stage);
+            // A scratch file: the copy into the register is the write that
+            // counts, and a failure throws this file away.
+            stage->exec("PRAGMA journal_mode = OFF");
+            stage->exec("PRAGMA synchronous = OFF");
             korvat::Transaction trx(*stage);
+            if (!copyData(*source, *stage, QFileInfo(path).fileName(), progress)) {
+                removeQuietly(staging);
+                QFile::remove(safetyCopy);
+                return false;
+            }
             Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
+            // Whatever else marks the restored register belongs here, in the
+            // same transaction.
             trx.commit();
         }
+        replaced = true;
         db.replaceWith(staging);
         removeQuietly(staging);
     } catch (const std::exception &e) {
         removeQuietly(staging);
+        // The register is as it was; its copy would only be a stray file.
+        if (!replaced)
+            QFile::remove(safetyCopy);
         throw korvat::Error(QStringLiteral("Pemulihan dari \"%1\" gagal: %2")
                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
     }
+    return true;
 }
 
 } // namespace Cadangan
