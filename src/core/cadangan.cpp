@@ -333,6 +333,8 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
                 .arg(QFileInfo(path).fileName()));
     dm.quAset.Close();
     korvat::Engine &db = dm.database();
+    if (db.readOnly())
+        throw korvat::Error(dm.DBCon.ReadOnlyReason());
     writeSafetyCopy(db, safetyCopy);
     // The restored register is built from our own tables in a file of its
     // own, with the backup's rows and the history entry, so the open
