@@ -118,20 +118,21 @@ std::string_view sql(const QByteArray &text)
     return std::string_view(text.constData(), size_t(text.size()));
 }
 
-// Rows between two reports of progress.
-constexpr int kChunk = 2000;
+// Row ids between two reports of progress.
+constexpr qint64 kChunk = 5000;
 
 // Makes our tables in stage (aset, and every other one the source has) and
-// copies the source's rows into them, value by value with the stored types,
-// through the columns both have. Only reads the source, so none of its
-// triggers can run, and stage has none. False when progress asked to stop.
+// copies the source's rows into them through the columns both have, values
+// with their stored types. The source file is attached to stage as
+// "cadangan" and only read: a trigger of that file can fire only on a write to its own tables,
+// and stage has none. False when progress asked to stop.
 bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name,
               const Progress &progress)
 {
     struct Plan
     {
         const char *table;
-        QStringList columns;
+        QByteArray columns;
     };
     QVector<Plan> plans;
     qint64 total = 0;
@@ -141,14 +142,15 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
             continue;
         Schema::ensure(stage, shape.table);
         const QStringList present = source.columns(table);
-        Plan plan{table, {}};
+        QStringList columns;
         for (const QString &column : shape.columns)
             if (present.contains(column))
-                plan.columns << column;
+                columns << column;
         auto count = source.prepare(sql(QByteArray("select count(*) from \"") + table + '"'));
         count->step();
         total += count->columnInt64(0);
-        plans << plan;
+        if (!columns.isEmpty())
+            plans.append({table, quoted(columns)});
     }
     stage.setSchemaVersion(Schema::kVersion);
     const int reportTotal = int(qMin<qint64>(total, std::numeric_limits<int>::max()));
@@ -158,48 +160,48 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
     };
     if (!report())
         return false;
+
     for (const Plan &plan : plans) {
-        if (plan.columns.isEmpty())
-            continue;
-        const QByteArray columns = quoted(plan.columns);
-        auto read =
-            source.prepare(sql(QByteArray("select ") + columns + " from \"" + plan.table + '"'));
-        QByteArray marks = "?";
-        for (int i = 1; i < plan.columns.size(); ++i)
-            marks += ", ?";
-        auto write = stage.prepare(sql(QByteArray("insert into \"") + plan.table + "\" (" +
-                                       columns + ") values (" + marks + ')'));
-        const int n = int(plan.columns.size());
+        const QByteArray copy = QByteArray("insert into main.\"") + plan.table + "\" (" +
+                                plan.columns + ") select " + plan.columns +
+                                " from cadangan.\"" + plan.table + '"';
         try {
-            while (read->step()) {
-                write->reset();
-                for (int i = 0; i < n; ++i) {
-                    int length = 0;
-                    switch (read->columnType(i)) {
-                    case korvat::ValueType::Null:
-                        write->bindNull(i + 1);
-                        break;
-                    case korvat::ValueType::Integer:
-                        write->bindInt64(i + 1, read->columnInt64(i));
-                        break;
-                    case korvat::ValueType::Float:
-                        write->bindDouble(i + 1, read->columnDouble(i));
-                        break;
-                    case korvat::ValueType::Text: {
-                        const char *text = read->columnText(i, &length);
-                        write->bindTextNoCopy(i + 1, std::string_view(text, size_t(length)));
-                        break;
-                    }
-                    case korvat::ValueType::Blob: {
-                        const char *bytes = read->columnText(i, &length);
-                        write->bindBlob(i + 1, std::string_view(bytes, size_t(length)));
-                        break;
-                    }
-                    }
-                }
-                write->step();
-                if (++done % kChunk == 0 && !report())
+            // In chunks of kChunk rows in row id order, so progress is told
+            // between them; a table without row ids (never one of ours)
+            // goes in one.
+            std::unique_ptr<korvat::Statement> boundary;
+            try {
+                boundary = stage.prepare(
+                    sql(QByteArray("select rowid from cadangan.\"") + plan.table +
+                        "\" where rowid >= ? order by rowid limit 1 offset " +
+                        QByteArray::number(kChunk - 1)));
+            } catch (const korvat::DatabaseError &) {
+            }
+            if (!boundary) {
+                auto all = stage.prepare(sql(copy));
+                all->step();
+                done += all->changes();
+                if (!report())
                     return false;
+                continue;
+            }
+            auto chunk = stage.prepare(sql(copy + " where rowid >= ? and rowid <= ?"));
+            qint64 from = std::numeric_limits<qint64>::min();
+            for (;;) {
+                boundary->bindInt64(1, from);
+                const bool more = boundary->step();
+                const qint64 to = more ? boundary->columnInt64(0)
+                                       : std::numeric_limits<qint64>::max();
+                boundary->reset();
+                chunk->bindInt64(1, from);
+                chunk->bindInt64(2, to);
+                chunk->step();
+                done += chunk->changes();
+                if (!report())
+                    return false;
+                if (!more || to == std::numeric_limits<qint64>::max())
+                    break;
+                from = to + 1;
             }
         } catch (const korvat::DatabaseError &e) {
             throw korvat::Error(QStringLiteral("baris tabel %1 di berkas \"%2\" tidak dapat "
@@ -208,7 +210,7 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
                                          QString::fromUtf8(e.what())));
         }
     }
-    return report();
+    return true;
 }
 
 } // namespace
@@ -344,12 +346,21 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
     bool replaced = false;
     try {
         {
-            const auto source = openFile(path, true);
             const auto stage = openFile(staging, false);
+            // Closed before stage: the last connection on a WAL file tidies
+            // its side files away, which a read-only one cannot.
+            const auto source = openFile(path, true);
             // A scratch file: the copy into the register is the write that
             // counts, and a failure throws this file away.
             stage->exec("PRAGMA journal_mode = OFF");
             stage->exec("PRAGMA synchronous = OFF");
+            {
+                // Outside the transaction, as the engine wants it.
+                auto attach = stage->prepare("ATTACH ? AS cadangan");
+                const QByteArray file = QFile::encodeName(path);
+                attach->bindText(1, sql(file));
+                attach->step();
+            }
             korvat::Transaction trx(*stage);
             if (!copyData(*source, *stage, QFileInfo(path).fileName(), progress)) {
                 removeQuietly(staging);

@@ -207,7 +207,11 @@ private slots:
         }
         const QString backup = contents(work.path("cadangan.sdb"));
         QCOMPARE(backup, contents(work.path("biasa.sdb")));
-        const QStringList backupSchema = schemaOf(work.path("cadangan.sdb"));
+        auto bytes = [&] {
+            QFile f(work.path("cadangan.sdb"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray backupBytes = bytes();
 
         // A fresh register holding the tables the restore leaves.
         {
@@ -228,9 +232,10 @@ private slots:
                  pragma(work.path("baru.sdb"), "page_size"));
         QCOMPARE(pragma(work.path("dataast.sdb"), "user_version"),
                  QString::number(Schema::kVersion));
-        // The backup was only read.
-        QCOMPARE(contents(work.path("cadangan.sdb")), backup);
-        QCOMPARE(schemaOf(work.path("cadangan.sdb")), backupSchema);
+        // The backup was only read, and nothing was left beside it.
+        QCOMPARE(bytes(), backupBytes);
+        QCOMPARE(files(work), (QStringList{"baru.sdb", "biasa.sdb", "cadangan.sdb",
+                                           "dataast.sdb", "sebelum.sdb"}));
 
         // An ordinary edit changes its row and nothing else; an add at any
         // price and asset number works.
@@ -313,20 +318,22 @@ private slots:
     // folder as they were.
     void cancelledRestoreChangesNothing_data()
     {
-        QTest::addColumn<int>("stopAt"); // the report of progress that answers Batal
-        QTest::newRow("at the start") << 0;
-        QTest::newRow("after a chunk") << 1;
-        QTest::newRow("with every row copied") << 2;
+        QTest::addColumn<int>("stopAt");   // the report of progress that answers Batal
+        QTest::addColumn<int>("doneThen"); // the rows it reports done
+        QTest::newRow("at the start") << 0 << 0;
+        QTest::newRow("after a chunk") << 1 << 5000;
+        QTest::newRow("with every row copied") << 3 << 12000;
     }
     void cancelledRestoreChangesNothing()
     {
         QFETCH(int, stopAt);
+        QFETCH(int, doneThen);
         WorkFolder work;
         {
             auto raw = openRaw(work.path("cadangan.sdb"));
             createAsetTable(raw);
             SQLite::Transaction trx(raw);
-            for (int i = 1; i <= 3000; ++i)
+            for (int i = 1; i <= 12000; ++i)
                 addRow(raw, i, "U", QByteArray::number(i).constData(), 2458484.5, "Barang", i,
                        "", "", "1");
             trx.commit();
@@ -344,13 +351,12 @@ private slots:
                               });
         QVERIFY(!done);
         QCOMPARE(reports.size(), stopAt + 1);
-        QCOMPARE(reports.last().second, 3000);
-        QCOMPARE(reports.last().first, (QVector<int>{0, 2000, 3000})[stopAt]);
+        QCOMPARE(reports.last(), qMakePair(doneThen, 12000));
         QCOMPARE(contents(), before);
         QCOMPARE(files(work), (QStringList{"cadangan.sdb", "dataast.sdb"}));
         // and without Batal the same file restores
         QVERIFY(Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb")));
-        QCOMPARE(dm.ReadAset(3000).harga, 3000.0);
+        QCOMPARE(dm.ReadAset(12000).harga, 12000.0);
     }
 
     void refusedFilesChangeNothing_data()
