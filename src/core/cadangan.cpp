@@ -84,8 +84,8 @@ const QVector<TableShape> &ourTables()
     return shapes;
 }
 
-// What the file's tables of ours lack, as "table: columns" parts; empty
-// when every row can be copied.
+// What the file's tables of ours lack, one "tabel ... tidak memiliki kolom
+// ..." per table; empty when every row can be copied.
 QStringList missingColumns(korvat::Engine &source)
 {
     QStringList out;
@@ -124,8 +124,8 @@ constexpr qint64 kChunk = 5000;
 // Makes our tables in stage (aset, and every other one the source has) and
 // copies the source's rows into them through the columns both have, values
 // with their stored types. The source file is attached to stage as
-// "cadangan" and only read: a trigger of that file can fire only on a write to its own tables,
-// and stage has none. False when progress asked to stop.
+// "cadangan" and only read: a trigger of that file fires only on a write to
+// its own tables, and stage has none. False when progress asked to stop.
 bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name,
               const Progress &progress)
 {
@@ -343,6 +343,7 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
     // database changes in one copy that holds both and nothing of the
     // backup's schema.
     const QString staging = AtomicFile::tempNameBeside(db.location());
+    bool cancelled = false;
     bool replaced = false;
     try {
         {
@@ -362,15 +363,20 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
                 attach->step();
             }
             korvat::Transaction trx(*stage);
-            if (!copyData(*source, *stage, QFileInfo(path).fileName(), progress)) {
-                removeQuietly(staging);
-                QFile::remove(safetyCopy);
-                return false;
+            cancelled = !copyData(*source, *stage, QFileInfo(path).fileName(), progress);
+            if (!cancelled) {
+                Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {},
+                                QFileInfo(path).fileName());
+                // Whatever else the restored register must carry (a mark
+                // that other programs on the file notice, say) is written
+                // here, in this transaction.
+                trx.commit();
             }
-            Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
-            // Whatever else marks the restored register belongs here, in the
-            // same transaction.
-            trx.commit();
+        }
+        if (cancelled) {
+            removeQuietly(staging);
+            QFile::remove(safetyCopy);
+            return false;
         }
         replaced = true;
         db.replaceWith(staging);

@@ -27,8 +27,6 @@ public:
     virtual void bindText(int index, std::string_view utf8) = 0;
     // The bytes stay the caller's and must live until the next step or reset.
     virtual void bindTextNoCopy(int index, std::string_view utf8) = 0;
-    // The engine copies the bytes.
-    virtual void bindBlob(int index, std::string_view bytes) = 0;
 
     // True when it stands on a result row, false at the end.
     virtual bool step() = 0;

@@ -40,10 +40,6 @@ public:
     {
         check(sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_STATIC));
     }
-    void bindBlob(int index, std::string_view bytes) override
-    {
-        check(sqlite3_bind_blob(m_stmt, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT));
-    }
 
     bool step() override
     {
