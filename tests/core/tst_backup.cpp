@@ -251,6 +251,54 @@ private slots:
         QCOMPARE(asetDump().mid(0, 5), edited);
     }
 
+    // Our other tables come back with their rows, through the columns the
+    // backup has: an older history without its later column included.
+    void otherTablesComeBackWithTheirRows()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw(work.path("cadangan.sdb"));
+            createAsetTable(raw);
+            addSampleAssets(raw);
+            raw.exec(Schema::createStatement(Schema::Identitas));
+            raw.exec(Schema::createStatement(Schema::AsetFiskal));
+            raw.exec(Schema::createStatement(Schema::Pengaturan));
+            raw.exec("CREATE TABLE riwayat (id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, "
+                     "noidx INTEGER, aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR)");
+            raw.exec("INSERT INTO identitas VALUES (1, 'SD Negeri 1', 'Jl. Mawar', 'NPSN 1')");
+            raw.exec("INSERT INTO asetfiskal VALUES (2, '1', 'GL', 3, 2020)");
+            raw.exec("INSERT INTO pengaturan VALUES ('printer', 'label')");
+            raw.exec("INSERT INTO riwayat VALUES (7, '2024-01-02T03:04:05', 2, 'ubah', "
+                     "'[]', 'x')");
+            raw.exec("CREATE TRIGGER i BEFORE INSERT ON identitas BEGIN "
+                     "SELECT raise(abort, 'ditolak'); END");
+        }
+        auto dump = [](const QString &path, const char *sql) {
+            auto db = openRaw(path);
+            SQLite::Statement st(db, sql);
+            QStringList out;
+            while (st.executeStep()) {
+                QStringList cols;
+                for (int i = 0; i < st.getColumnCount(); ++i)
+                    cols << QString::fromStdString(st.getColumn(i).getString());
+                out << cols.join(u'|');
+            }
+            return out;
+        };
+        const char *const tables[] = {
+            "select * from identitas", "select * from asetfiskal", "select * from pengaturan",
+            "select id, waktu, noidx, aksi, rincian, keterangan from riwayat where id = 7"};
+        writeSampleRegister();
+        TdmAset dm;
+        openProgram(dm);
+        QVERIFY(Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb")));
+        for (const char *sql : tables)
+            QCOMPARE(dump(work.path(), sql), dump(work.path("cadangan.sdb"), sql));
+        QCOMPARE(dm.ReadOrganisasi().nama, QStringLiteral("SD Negeri 1"));
+        QCOMPARE(dump(work.path(), "select count(*), count(noidx_akhir) from riwayat"),
+                 QStringList{"2|0"});
+    }
+
     void aBackupLackingColumnsOfOurOtherTablesIsRefused()
     {
         WorkFolder work;
