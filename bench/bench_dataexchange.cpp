@@ -274,16 +274,18 @@ int main(int argc, char *argv[])
     // A restore of that backup: safety copy, rows copied into fresh tables,
     // the register replaced; against the page-for-page copy it used to be.
     const QString safety = dir.filePath(QStringLiteral("sebelum.sdb"));
-    const double restoreOurs = best([&] { QFile::remove(safety); },
-                                    [&] { Cadangan::restore(dm, backupOut, safety); });
+    const double restoreOurs =
+        best([&] { QFile::remove(safety); }, [&] { Cadangan::restore(dm, backupOut, safety); });
     if (sqlite3.isEmpty()) {
         std::printf("%-28s %9.1f ms   (sqlite3 not installed)\n", "restore", restoreOurs);
     } else {
         dm.CloseTable();
-        const double restoreCli = best([] {}, [&] {
-            QProcess::execute(sqlite3, {QStringLiteral("dataast.sdb"),
-                                        QStringLiteral(".restore '") + backupOut + u'\''});
-        });
+        const double restoreCli =
+            best([] {},
+                 [&] {
+                     QProcess::execute(sqlite3, {QStringLiteral("dataast.sdb"),
+                                                 QStringLiteral(".restore '") + backupOut + u'\''});
+                 });
         dm.DBCon.Open();
         report("restore (copy rows+replace)", restoreOurs, restoreCli, "sqlite3 .restore");
     }

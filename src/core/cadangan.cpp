@@ -163,18 +163,18 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
 
     for (const Plan &plan : plans) {
         const QByteArray copy = QByteArray("insert into main.\"") + plan.table + "\" (" +
-                                plan.columns + ") select " + plan.columns +
-                                " from cadangan.\"" + plan.table + '"';
+                                plan.columns + ") select " + plan.columns + " from cadangan.\"" +
+                                plan.table + '"';
         try {
             // In chunks of kChunk rows in row id order, so progress is told
             // between them; a table without row ids (never one of ours)
             // goes in one.
             std::unique_ptr<korvat::Statement> boundary;
             try {
-                boundary = stage.prepare(
-                    sql(QByteArray("select rowid from cadangan.\"") + plan.table +
-                        "\" where rowid >= ? order by rowid limit 1 offset " +
-                        QByteArray::number(kChunk - 1)));
+                boundary =
+                    stage.prepare(sql(QByteArray("select rowid from cadangan.\"") + plan.table +
+                                      "\" where rowid >= ? order by rowid limit 1 offset " +
+                                      QByteArray::number(kChunk - 1)));
             } catch (const korvat::DatabaseError &) {
             }
             if (!boundary) {
@@ -190,8 +190,8 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
             for (;;) {
                 boundary->bindInt64(1, from);
                 const bool more = boundary->step();
-                const qint64 to = more ? boundary->columnInt64(0)
-                                       : std::numeric_limits<qint64>::max();
+                const qint64 to =
+                    more ? boundary->columnInt64(0) : std::numeric_limits<qint64>::max();
                 boundary->reset();
                 chunk->bindInt64(1, from);
                 chunk->bindInt64(2, to);
@@ -204,10 +204,10 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
                 from = to + 1;
             }
         } catch (const korvat::DatabaseError &e) {
-            throw korvat::Error(QStringLiteral("baris tabel %1 di berkas \"%2\" tidak dapat "
-                                               "dipulihkan: %3")
-                                    .arg(QLatin1String(plan.table), name,
-                                         QString::fromUtf8(e.what())));
+            throw korvat::Error(
+                QStringLiteral("baris tabel %1 di berkas \"%2\" tidak dapat "
+                               "dipulihkan: %3")
+                    .arg(QLatin1String(plan.table), name, QString::fromUtf8(e.what())));
         }
     }
     return true;
@@ -325,8 +325,7 @@ void backup(TdmAset &dm, const QString &path)
     backupEngine(dm.database(), path);
 }
 
-bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
-             const Progress &progress)
+bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy, const Progress &progress)
 {
     periksa(path);
     if (sameFile(path, safetyCopy))
@@ -365,8 +364,7 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
             korvat::Transaction trx(*stage);
             cancelled = !copyData(*source, *stage, QFileInfo(path).fileName(), progress);
             if (!cancelled) {
-                Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {},
-                                QFileInfo(path).fileName());
+                Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
                 // Whatever else the restored register must carry (a mark
                 // that other programs on the file notice, say) is written
                 // here, in this transaction.

@@ -51,8 +51,7 @@ class TestBackup : public QObject
     static QString pragma(const QString &path, const char *name)
     {
         auto db = openRaw(path);
-        return QString::fromStdString(
-            db.execAndGet(std::string("PRAGMA ") + name).getString());
+        return QString::fromStdString(db.execAndGet(std::string("PRAGMA ") + name).getString());
     }
 
     static QStringList files(const WorkFolder &work)
@@ -234,8 +233,8 @@ private slots:
                  QString::number(Schema::kVersion));
         // The backup was only read, and nothing was left beside it.
         QCOMPARE(bytes(), backupBytes);
-        QCOMPARE(files(work), (QStringList{"baru.sdb", "biasa.sdb", "cadangan.sdb",
-                                           "dataast.sdb", "sebelum.sdb"}));
+        QCOMPARE(files(work), (QStringList{"baru.sdb", "biasa.sdb", "cadangan.sdb", "dataast.sdb",
+                                           "sebelum.sdb"}));
 
         // An ordinary edit changes its row and nothing else; an add at any
         // price and asset number works.
@@ -382,8 +381,8 @@ private slots:
             createAsetTable(raw);
             SQLite::Transaction trx(raw);
             for (int i = 1; i <= 12000; ++i)
-                addRow(raw, i, "U", QByteArray::number(i).constData(), 2458484.5, "Barang", i,
-                       "", "", "1");
+                addRow(raw, i, "U", QByteArray::number(i).constData(), 2458484.5, "Barang", i, "",
+                       "", "1");
             trx.commit();
         }
         writeSampleRegister();
@@ -391,12 +390,11 @@ private slots:
         openProgram(dm);
         const QString before = contents();
         QVector<QPair<int, int>> reports;
-        const bool done =
-            Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"),
-                              [&](int n, int total) {
-                                  reports.append({n, total});
-                                  return reports.size() <= stopAt;
-                              });
+        const bool done = Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"),
+                                            [&](int n, int total) {
+                                                reports.append({n, total});
+                                                return reports.size() <= stopAt;
+                                            });
         QVERIFY(!done);
         QCOMPARE(reports.size(), stopAt + 1);
         QCOMPARE(reports.last(), qMakePair(doneThen, 12000));

@@ -133,9 +133,13 @@ private slots:
         changes.namaaset = QStringLiteral("Meja besar");
         const std::function<void()> writes[] = {
             [&] { dm.UpdateAset(1, changes); },
-            [&] { dm.InsertAset({3, "u", "A-3", QDate(2024, 1, 2), "Rak", 5, "", "", "1"}); },
+            [&] {
+                dm.InsertAset({3, "u", "A-3", QDate(2024, 1, 2), "Rak", 5, "", "", "1"});
+            },
             [&] { dm.DeleteAset(1); },
-            [&] { dm.SaveOrganisasi({"Sekolah", "Jalan", ""}); },
+            [&] {
+                dm.SaveOrganisasi({"Sekolah", "Jalan", ""});
+            },
         };
         for (const auto &write : writes) {
             try {
