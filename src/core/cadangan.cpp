@@ -126,8 +126,7 @@ constexpr qint64 kChunk = 5000;
 // with their stored types. The source file is attached to stage as
 // "cadangan" and only read: a trigger of that file fires only on a write to
 // its own tables, and stage has none. False when progress asked to stop.
-bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name,
-              const Progress &progress)
+bool copyData(korvat::Engine &source, korvat::Engine &stage, const Progress &progress)
 {
     struct Plan
     {
@@ -204,10 +203,8 @@ bool copyData(korvat::Engine &source, korvat::Engine &stage, const QString &name
                 from = to + 1;
             }
         } catch (const korvat::DatabaseError &e) {
-            throw korvat::Error(
-                QStringLiteral("baris tabel %1 di berkas \"%2\" tidak dapat "
-                               "dipulihkan: %3")
-                    .arg(QLatin1String(plan.table), name, QString::fromUtf8(e.what())));
+            throw korvat::Error(QStringLiteral("baris tabel %1 tidak dapat disalin: %2")
+                                    .arg(QLatin1String(plan.table), QString::fromUtf8(e.what())));
         }
     }
     return true;
@@ -362,7 +359,7 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy, const 
                 attach->step();
             }
             korvat::Transaction trx(*stage);
-            cancelled = !copyData(*source, *stage, QFileInfo(path).fileName(), progress);
+            cancelled = !copyData(*source, *stage, progress);
             if (!cancelled) {
                 Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
                 // Whatever else the restored register must carry (a mark

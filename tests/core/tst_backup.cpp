@@ -419,6 +419,10 @@ private slots:
                                       << "tidak ditemukan";
         QTest::newRow("made by a newer program") << "newer"
                                                  << "KORVAT yang lebih baru";
+        QTest::newRow("a key that is no whole number") << "textkey"
+                                                       << "baris tabel aset";
+        QTest::newRow("a key twice") << "twice"
+                                     << "baris tabel aset";
     }
     void refusedFilesChangeNothing()
     {
@@ -435,6 +439,14 @@ private slots:
         } else if (kind == QLatin1String("narrow")) {
             openRaw(chosen).exec("create table aset (noidx integer primary key, useraset, noaset, "
                                  "tglbeli, namaaset, harga, noserial, keterangan)");
+        } else if (kind == QLatin1String("textkey") || kind == QLatin1String("twice")) {
+            auto raw = openRaw(chosen);
+            raw.exec("create table aset (noidx, useraset, noaset, tglbeli, namaaset, harga, "
+                     "noserial, keterangan, status)");
+            raw.exec(kind == QLatin1String("textkey")
+                         ? "insert into aset values ('A-1', 'u', 'n', 1, 'x', 1, 's', '', '1')"
+                         : "insert into aset values (1, 'u', 'n', 1, 'x', 1, 's', '', '1'), "
+                           "(1, 'v', 'm', 1, 'y', 2, 't', '', '1')");
         } else if (kind == QLatin1String("newer")) {
             auto raw = openRaw(chosen);
             createAsetTable(raw);
