@@ -1,4 +1,4 @@
-// Times import, export and backup of a large register against bare loops of
+// Times import, export, backup and restore of a large register against bare loops of
 // the same work, and the memory the import dialog takes.
 //   QT_QPA_PLATFORM=offscreen LANG=id_ID.UTF-8 bench_dataexchange [rows]
 // The backup reference needs the sqlite3 command-line program.
@@ -269,6 +269,25 @@ int main(int argc, char *argv[])
                                                  QStringLiteral(".backup '") + backupOut + u'\''});
                  });
         report("backup (copy+check)", backupOurs, backupCli, "sqlite3 .backup");
+    }
+
+    // A restore of that backup: safety copy, rows copied into fresh tables,
+    // the register replaced; against the page-for-page copy it used to be.
+    const QString safety = dir.filePath(QStringLiteral("sebelum.sdb"));
+    const double restoreOurs =
+        best([&] { QFile::remove(safety); }, [&] { Cadangan::restore(dm, backupOut, safety); });
+    if (sqlite3.isEmpty()) {
+        std::printf("%-28s %9.1f ms   (sqlite3 not installed)\n", "restore", restoreOurs);
+    } else {
+        dm.CloseTable();
+        const double restoreCli =
+            best([] {},
+                 [&] {
+                     QProcess::execute(sqlite3, {QStringLiteral("dataast.sdb"),
+                                                 QStringLiteral(".restore '") + backupOut + u'\''});
+                 });
+        dm.DBCon.Open();
+        report("restore (copy rows+replace)", restoreOurs, restoreCli, "sqlite3 .restore");
     }
 
     // Memory of the import dialog: the file read and checked, the dialog shown.

@@ -316,6 +316,8 @@ void TFormMain::FormShow()
         m_parts.dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         m_parts.dmAset->DBCon.Open();
         Baca_Aset(QString()); // reads the organisation details too
+        if (m_parts.dmAset->DBCon.ForeignObjects())
+            Dialogs::Peringatan(this, m_parts.dmAset->DBCon.ReadOnlyReason());
     });
 }
 

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class TdmAset;
 
 // Backups of the register as whole copies made by the engine. A backup file
@@ -18,8 +20,14 @@ struct Info
 
 // dataast-YYYYMMDD-HHMM.sdb
 QString namaCadangan(const QDateTime &when);
-// dataast-sebelum-pulih-YYYYMMDD-HHMM.sdb
+// dataast-sebelum-pulih-YYYYMMDD-HHMMSS.sdb
 QString namaSebelumPulih(const QDateTime &when);
+// The path of a safety copy in folder that no file has yet: namaSebelumPulih,
+// with -2, -3 ... before the extension when that name is taken.
+QString sebelumPulihDi(const QString &folder, const QDateTime &when);
+
+// (rows done, rows in all) -> false to stop.
+using Progress = std::function<bool(int done, int total)>;
 
 // Copies the open database to path under a temporary name, checks the copy
 // (integrity "ok", same asset count) and renames it into place. Throws
@@ -33,10 +41,15 @@ void backup(TdmAset &dm, const QString &path);
 Info periksa(const QString &path);
 
 // Restores the backup at path into the open database: checks it, copies the
-// current database to safetyCopy (see backup()), then replaces the contents
-// with the backup's, brought to this version's tables, plus one history
-// entry, all in one step. Throws, with the open database unchanged, on
-// failure.
-void restore(TdmAset &dm, const QString &path, const QString &safetyCopy);
+// current database to safetyCopy, a name no file may have yet (see
+// sebelumPulihDi), then replaces the contents in one step with this
+// version's tables holding the backup's rows, plus one history entry.
+// Only data come along: none of the file's triggers, views, indexes,
+// constraints, journal mode or page size, and none of its triggers runs.
+// progress is told between chunks of rows; when it answers false the
+// restore stops and returns false, with the open database unchanged and no
+// safety copy left. Throws, with the open database unchanged, on failure.
+bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy,
+             const Progress &progress = {});
 
 } // namespace Cadangan

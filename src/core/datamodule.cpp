@@ -123,8 +123,17 @@ void TSQLConnector::Open()
         options.create = !QFileInfo::exists(name);
         options.busyTimeoutMs = BusyTimeoutMs;
         auto db = korvat::openSqlite(name, options);
+        const bool foreign = Schema::hasForeignObjects(*db);
+        if (foreign) {
+            // Only read, so none of the file's triggers can ever run.
+            db.reset();
+            options.create = false;
+            options.readOnly = true;
+            db = korvat::openSqlite(name, options);
+        }
         Schema::upgrade(*db);
         m_db = std::move(db);
+        m_foreign = foreign;
         m_retry = false;
     } catch (const std::exception &e) {
         m_retry = true;
@@ -137,6 +146,24 @@ void TSQLConnector::Close()
 {
     m_db.reset();
     m_retry = false;
+    m_foreign = false;
+}
+
+QString TSQLConnector::ReadOnlyReason()
+{
+    if (!m_db || !m_db->readOnly())
+        return {};
+    const QString name = QFileInfo(m_db->location()).fileName();
+    if (m_foreign)
+        return QStringLiteral("Basis data \"%1\" berisi trigger atau view yang tidak dibuat oleh "
+                              "KORVAT, sehingga hanya dibuka untuk dibaca dan perubahan tidak "
+                              "dapat disimpan. Untuk memakai datanya, pulihkan berkas ini ke "
+                              "register lain dengan File > Pulihkan dari Cadangan: hanya datanya "
+                              "yang diambil.")
+            .arg(name);
+    return QStringLiteral("Basis data \"%1\" hanya dapat dibaca (berkas atau foldernya "
+                          "dilindungi dari penulisan), sehingga perubahan tidak dapat disimpan.")
+        .arg(name);
 }
 
 korvat::Engine &TSQLConnector::db()
@@ -313,6 +340,8 @@ QString TdmAset::FilePath()
 
 TdmAset::WriteTransaction::WriteTransaction(TdmAset &dm) : m_db(dm.DBCon.db())
 {
+    if (m_db.readOnly())
+        throw korvat::Error(dm.DBCon.ReadOnlyReason());
     // A list read still stepping would hold the file.
     dm.quAset.Close();
     m_db.begin();

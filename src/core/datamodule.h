@@ -64,10 +64,17 @@ public:
     // Opens the file, creating it with an empty table aset when it is missing,
     // and brings the file's tables to this version (see Schema::upgrade).
     // A file that is no database, whose aset lacks columns or that a newer
-    // version of the program wrote throws and is left untouched.
+    // version of the program wrote throws and is left untouched. A file
+    // holding triggers or views (Schema::hasForeignObjects) is opened for
+    // reading only, so none of them ever runs.
     void Open();
     void Close();
     bool Connected() const { return m_db != nullptr; }
+    // Whether the open file holds triggers or views and may only be read.
+    bool ForeignObjects() const { return m_foreign; }
+    // Why the open file may only be read, for the user; empty when it may
+    // be written.
+    QString ReadOnlyReason();
     // The open connection. When an earlier Open failed (a lock held by
     // another program, say), it tries to open DatabaseName again; throws
     // when there is no name yet or the open fails again.
@@ -76,6 +83,7 @@ public:
 private:
     std::unique_ptr<korvat::Engine> m_db;
     bool m_retry = false; // the last Open failed
+    bool m_foreign = false;
 };
 
 // A forward cursor over the result of one statement. Reads convert a NULL to
@@ -159,7 +167,8 @@ public:
     void OpenQuery(TSQLQuery &query, const QString &sql, const QVariantList &params = {});
 
     // One write on the connection: a transaction that rolls back unless
-    // committed. quAset's result is let go first, so a list read never
+    // committed; throws korvat::Error with ReadOnlyReason() on a file that
+    // may only be read. quAset's result is let go first, so a list read never
     // holds the file while it is written.
     class WriteTransaction
     {

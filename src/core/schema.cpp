@@ -93,6 +93,12 @@ QStringList missingAsetColumns(korvat::Engine &db)
     return missing;
 }
 
+bool hasForeignObjects(korvat::Engine &db)
+{
+    auto st = db.prepare("select 1 from sqlite_master where type in ('trigger', 'view') limit 1");
+    return st->step();
+}
+
 void upgrade(korvat::Engine &db)
 {
     // Reading the version is what tells a foreign file from a database;

@@ -37,6 +37,10 @@ QString updateAset(const QStringList &columns);
 // The columns of kAsetColumns that the file's aset lacks.
 QStringList missingAsetColumns(korvat::Engine &db);
 
+// Whether the file holds triggers or views. A file of ours holds none, and
+// either can run another program's statements on our tables when we write.
+bool hasForeignObjects(korvat::Engine &db);
+
 // Brings an open file to kVersion: makes aset when missing, runs the
 // migrations after the file's version and marks the version, all in one
 // transaction; a write-protected file is left as it is. A file of a newer

@@ -296,10 +296,12 @@ private slots:
         QFETCH(QString, obstacle);
         QFETCH(QString, error);
         fillTable();
+        start();
+        // Added once the program has the file open: one found at opening
+        // would make it read only.
         if (obstacle == QLatin1String("trigger"))
             openRaw().exec("create trigger tolak before insert on aset "
                            "begin select raise(abort, 'ditolak'); end");
-        start();
         openNew();
         fillNew(QStringLiteral("B-1"), QStringLiteral("S-9"));
         auto other = openRaw();

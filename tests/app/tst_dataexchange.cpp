@@ -209,10 +209,11 @@ private slots:
     {
         WorkFolder work;
         fillSample();
-        openRaw().exec("create trigger tolak before update on aset "
-                       "begin select raise(abort, 'ditolak'); end");
         DialogRecorder dialogs;
         ProgramUnderTest app;
+        // Another program holds the file's write lock throughout the save.
+        auto other = openRaw();
+        other.exec("BEGIN IMMEDIATE");
         FormMain->setRow(1);
         FormAset->setMode(TFormAset::Mode::Edit);
         FormAset->fillFromAset(parseRowKey(FormMain->Cells(0, 1)));
@@ -281,6 +282,60 @@ private slots:
             QDir(work.path(".")).entryList({QStringLiteral("dataast-sebelum-pulih-*.sdb")});
         QCOMPARE(safety.size(), 1);
         auto old = openRaw(work.path(safety[0]));
+        QCOMPARE(old.execAndGet("select count(*) from aset").getInt(), 5);
+    }
+
+    // A register with another program's trigger: the clerk is told at start
+    // that it is only read, a delete is refused with that reason, and the
+    // trigger never ran.
+    void registerWithATriggerOpensReadOnly()
+    {
+        WorkFolder work;
+        fillSample();
+        openRaw().exec("CREATE TRIGGER t AFTER UPDATE ON aset BEGIN UPDATE aset SET harga=1 "
+                       "WHERE noidx<>new.noidx; END");
+        const QStringList before = ProgramUnderTest::rows();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(dialogs.requests[0].kind, Dialogs::Kind::Warning);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("hanya dibuka untuk dibaca")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(FormMain->RowCount(), 5);
+        FormMain->setRow(2);
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs.requests.back().kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("hanya dibuka untuk dibaca")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(ProgramUnderTest::rows(), before);
+    }
+
+    // Two restores in one minute keep two safety copies; the first holds
+    // the register from before both.
+    void twoRestoresKeepTwoSafetyCopies()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw(work.path("cadangan.sdb"));
+            createAsetTable(raw);
+            addRow(raw, 1, "Dulu", "D-1", 2458484.5, "Rak", 10, "S", "", "1");
+        }
+        fillSample();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        Chooser chooser(dialogs);
+        chooser.answers << work.path("cadangan.sdb") << work.path("cadangan.sdb");
+        app.action("MenuPulihkanCadangan")->trigger();
+        app.action("MenuPulihkanCadangan")->trigger();
+        QCOMPARE(FormMain->RowCount(), 2);
+        QStringList safety =
+            QDir(work.path(".")).entryList({QStringLiteral("dataast-sebelum-pulih-*.sdb")});
+        QCOMPARE(safety.size(), 2);
+        // The older is the one whose name the question showed first.
+        const QRegularExpression named(QStringLiteral("disimpan sebagai (\\S+\\.sdb)"));
+        const QString first = named.match(dialogs.requests[0].text).captured(1);
+        QVERIFY2(safety.contains(first), qPrintable(dialogs.requests[0].text));
+        auto old = openRaw(work.path(first));
         QCOMPARE(old.execAndGet("select count(*) from aset").getInt(), 5);
     }
 

@@ -1,10 +1,13 @@
 #include "core/datamodule.h"
+#include "core/error.h"
 #include "core/fiskalstore.h"
 #include "core/pengaturan.h"
 #include "dbfixture.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <functional>
 
 class TestDataModule : public QObject
 {
@@ -89,6 +92,67 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("useraset")) &&
                      message.contains(QStringLiteral("status")),
                  qPrintable(message));
+    }
+
+    // A register holding another program's triggers or views is only read:
+    // opening writes nothing, every write is refused with the reason, and
+    // none of its triggers runs.
+    void fileWithTriggersOrViewsOpensReadOnly_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("trigger on aset")
+            << QByteArray("CREATE TRIGGER t AFTER UPDATE ON aset BEGIN UPDATE aset SET harga=1 "
+                          "WHERE noidx<>new.noidx; END");
+        QTest::newRow("trigger on riwayat")
+            << (QByteArray(Schema::createStatement(Schema::Riwayat)) +
+                "; CREATE TRIGGER r BEFORE INSERT ON riwayat BEGIN UPDATE aset SET harga=1; END");
+        QTest::newRow("view") << QByteArray("CREATE VIEW daftar AS SELECT * FROM aset");
+    }
+    void fileWithTriggersOrViewsOpensReadOnly()
+    {
+        QFETCH(QByteArray, sql);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "u", "A-1", 2458484.5, "Meja", 100, "s", "", "1");
+            addRow(raw, 2, "u", "A-2", 2458484.5, "Kursi", 200, "s", "", "1");
+            raw.exec(sql.constData());
+        }
+        auto bytes = [&] {
+            QFile f(work.path());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        TdmAset dm;
+        open(dm);
+        QVERIFY(dm.DBCon.ForeignObjects());
+        QCOMPARE(dm.ReadAset(2).harga, 200.0);
+
+        AsetChanges changes;
+        changes.namaaset = QStringLiteral("Meja besar");
+        const std::function<void()> writes[] = {
+            [&] { dm.UpdateAset(1, changes); },
+            [&] {
+                dm.InsertAset({3, "u", "A-3", QDate(2024, 1, 2), "Rak", 5, "", "", "1"});
+            },
+            [&] { dm.DeleteAset(1); },
+            [&] {
+                dm.SaveOrganisasi({"Sekolah", "Jalan", ""});
+            },
+        };
+        for (const auto &write : writes) {
+            try {
+                write();
+                QFAIL("a write went through");
+            } catch (const korvat::Error &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(
+                             QStringLiteral("hanya dibuka untuk dibaca")),
+                         e.what());
+            }
+        }
+        dm.CloseTable();
+        QCOMPARE(bytes(), before);
     }
 
     void dateForms_data()

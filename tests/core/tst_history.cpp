@@ -94,11 +94,13 @@ private slots:
             auto raw = openRaw();
             createAsetTable(raw);
             addSampleAssets(raw);
-            raw.exec("create trigger tolak before insert on aset when new.noaset = 'T' "
-                     "begin select raise(abort, 'ditolak'); end");
         }
         TdmAset dm;
         openProgram(dm);
+        // Added once the file is open: one found at opening would make it
+        // read only.
+        openRaw().exec("create trigger tolak before insert on aset when new.noaset = 'T' "
+                       "begin select raise(abort, 'ditolak'); end");
         dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
         AsetChanges edit;
         edit.namaaset = QStringLiteral("Rak");

@@ -2,10 +2,10 @@
 
 #include "core/cadangan.h"
 #include "core/formats.h"
+#include "report/preview/progressdisplay.h"
 #include "ui/dialogs.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -19,8 +19,7 @@ void PulihkanCadangan(const CommandContext &ctx)
             return;
         const Cadangan::Info info = Cadangan::periksa(path);
         const QString safety =
-            QDir(ctx.databaseFolder())
-                .filePath(Cadangan::namaSebelumPulih(QDateTime::currentDateTime()));
+            Cadangan::sebelumPulihDi(ctx.databaseFolder(), QDateTime::currentDateTime());
         const QString question =
             QStringLiteral("Berkas %1 berisi %2 aset, perubahan terakhir %3.\n"
                            "Data sekarang akan diganti dengan isi berkas ini; salinannya "
@@ -33,7 +32,12 @@ void PulihkanCadangan(const CommandContext &ctx)
                      QFileInfo(safety).fileName());
         if (!Dialogs::Konfirmasi(ctx.parent, question))
             return;
-        Cadangan::restore(ctx.dmAset, path, safety);
+        {
+            ProgressDisplay progress(ctx.parent, QStringLiteral("Memulihkan data dari cadangan..."),
+                                     QStringLiteral("Pulihkan dari Cadangan"));
+            if (!Cadangan::restore(ctx.dmAset, path, safety, progress.callback()))
+                return; // Batal: the register is as it was
+        }
         ctx.Baca_Aset(QString());
         ctx.setOrganisasi(ctx.dmAset.ReadOrganisasi());
     });

@@ -2,10 +2,10 @@
 
 #include <QProgressDialog>
 
-ProgressDisplay::ProgressDisplay(QWidget *parent, const QString &label)
+ProgressDisplay::ProgressDisplay(QWidget *parent, const QString &label, const QString &title)
     : m_dialog(new QProgressDialog(label, QStringLiteral("Batal"), 0, 100, parent))
 {
-    m_dialog->setWindowTitle(QStringLiteral("Laporan"));
+    m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(400);
     m_dialog->setAutoReset(false);

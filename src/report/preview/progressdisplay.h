@@ -17,7 +17,8 @@ class QWidget;
 class ProgressDisplay
 {
 public:
-    ProgressDisplay(QWidget *parent, const QString &label);
+    ProgressDisplay(QWidget *parent, const QString &label,
+                    const QString &title = QStringLiteral("Laporan"));
     ~ProgressDisplay();
     ProgressDisplay(const ProgressDisplay &) = delete;
     ProgressDisplay &operator=(const ProgressDisplay &) = delete;
