@@ -1,0 +1,71 @@
+#include "core/datamodule.h"
+#include "dbfixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// Temporary files that a killed backup or restore left beside the register
+// go when the register is opened next; nothing else does.
+class TestTempFiles : public QObject
+{
+    Q_OBJECT
+
+    qint64 m_deadPid = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        m_deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+    }
+
+    void staleTemporaryFilesGoAtOpen_data()
+    {
+        // %1 stands for a process that has ended, %2 for this test's own.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("restore's staging copy") << ".dataast.sdb.%1-1.tmp" << true;
+        QTest::newRow("its journal") << ".dataast.sdb.%1-1.tmp-journal" << true;
+        QTest::newRow("a backup's copy") << ".cadangan.sdb.%1-4.tmp" << true;
+        QTest::newRow("an export's file") << ".aset.csv.%1-2.tmp" << true;
+        QTest::newRow("of a running process") << ".dataast.sdb.%2-3.tmp" << false;
+        QTest::newRow("someone else's .tmp") << "catatan.tmp" << false;
+        QTest::newRow("hidden, no process") << ".dataast.sdb.tmp" << false;
+        QTest::newRow("not a number") << ".dataast.sdb.abc-1.tmp" << false;
+        QTest::newRow("other ending") << ".dataast.sdb.%1-1.tmp.bak" << false;
+    }
+
+    void staleTemporaryFilesGoAtOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+        }
+        const QString path =
+            work.path(QString(name)
+                          .replace(QLatin1String("%1"), QString::number(m_deadPid))
+                          .replace(QLatin1String("%2"),
+                                   QString::number(QCoreApplication::applicationPid())));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(64 * 1024, 'x'));
+        }
+        TdmAset dm;
+        dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        dm.DBCon.Open();
+        QCOMPARE(!QFile::exists(path), removed);
+        QVERIFY(QFile::exists(work.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTempFiles)
+#include "tst_tempfiles.moc"
