@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -172,6 +173,11 @@ Writer::Writer(const QString &target) : m_target(target), m_temp(tempNameBeside(
     m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   0666);
     m_open = m_fd >= 0;
+    // A file replaced keeps who may read it.
+    struct stat old;
+    if (m_open && ::stat(QFile::encodeName(m_target).constData(), &old) == 0 &&
+        S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
 #endif
     if (!m_open)
         throw Failure(m_target, reasonOf(lastError()));
