@@ -1,13 +1,16 @@
+#include "core/atomicfile.h"
 #include "core/datamodule.h"
 #include "dbfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
-// Temporary files that a killed backup or restore left beside the register
-// go when the register is opened next; nothing else does.
+// Our temporary files: none stays behind a write that failed, and those a
+// killed backup or restore left beside the register go when the register is
+// opened next; nothing else does.
 class TestTempFiles : public QObject
 {
     Q_OBJECT
@@ -64,6 +67,36 @@ private slots:
         dm.DBCon.Open();
         QCOMPARE(!QFile::exists(path), removed);
         QVERIFY(QFile::exists(work.path()));
+    }
+
+    void unusableTargetLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "tidak/ada.csv" << "folder tidak ditemukan";
+        QTest::newRow("a folder has the name") << "folder" << "nama itu dipakai sebuah folder";
+    }
+
+    void unusableTargetLeavesNothing()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        WorkFolder work;
+        QVERIFY(QDir(work.path(".")).mkdir(QStringLiteral("folder")));
+        const QString path = work.path(target);
+        try {
+            AtomicFile::Writer file(path);
+            file.write(QByteArray("isi\r\n"));
+            file.commit();
+            QFAIL("written");
+        } catch (const AtomicFile::Failure &e) {
+            QCOMPARE(e.reason(), reason);
+            QCOMPARE(e.message(),
+                     QStringLiteral("Berkas \"%1\" tidak dapat ditulis: %2").arg(path, reason));
+        }
+        QCOMPARE(QDir(work.path(".")).entryList(QDir::AllEntries | QDir::Hidden |
+                                                QDir::NoDotAndDotDot),
+                 QStringList{"folder"});
     }
 };
 
