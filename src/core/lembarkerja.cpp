@@ -114,14 +114,29 @@ void Csv::commit()
     m_file.commit();
 }
 
+namespace {
+// errno of the C library, which on Windows is no GetLastError() code; empty
+// when it tells nothing.
+QString alasanC(int e)
+{
+    if (e == ENOSPC)
+        return QStringLiteral("disk penuh");
+#ifndef Q_OS_WIN
+    if (e != 0 && e != EINVAL && e != ENOMEM)
+        return AtomicFile::reasonOf(e);
+#endif
+    return {};
+}
+} // namespace
+
 QString alasanXlsx(int code, int systemError, const QString &path)
 {
     const auto error = lxw_error(code);
     const QString library = QStringLiteral(" (%1)").arg(QString::fromUtf8(lxw_strerror(error)));
     switch (error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        if (systemError != 0 && systemError != ENOMEM)
-            return AtomicFile::reasonOf(systemError);
+        if (const QString why = alasanC(systemError); !why.isEmpty())
+            return why;
         return QStringLiteral("memori tidak cukup; tutup program lain lalu ulangi");
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
@@ -136,8 +151,8 @@ QString alasanXlsx(int code, int systemError, const QString &path)
     case LXW_ERROR_ZIP_BAD_ZIP_FILE:
         // The zip layer says only "ZIP_ERRNO"; the system's error or the
         // disk's free space tell what happened.
-        if (systemError != 0 && systemError != EINVAL)
-            return AtomicFile::reasonOf(systemError) + library;
+        if (const QString why = alasanC(systemError); !why.isEmpty())
+            return why + library;
         if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() < (1 << 16))
             return QStringLiteral("disk penuh") + library;
         return QStringLiteral("penulisan ke disk gagal; periksa ruang dan izin folder") + library;
@@ -192,8 +207,10 @@ Xlsx::Xlsx(const QString &path, const char *sheetName)
     if (!m_book)
         throw AtomicFile::Failure(path, alasanXlsx(LXW_ERROR_MEMORY_MALLOC_FAILED, errno, path));
     m_sheet = workbook_add_worksheet(m_book, sheetName);
-    if (!m_sheet)
+    if (!m_sheet) {
+        lxw_workbook_free(m_book);
         throw AtomicFile::Failure(path, alasanXlsx(LXW_ERROR_PARAMETER_VALIDATION, 0, path));
+    }
     m_bold = workbook_add_format(m_book);
     format_set_bold(m_bold);
     m_money = workbook_add_format(m_book);

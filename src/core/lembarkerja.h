@@ -68,9 +68,9 @@ private:
 
 // One worksheet written row by row (rows in order) by libxlsxwriter under
 // the temporary name of an AtomicFile::Writer, renamed over the target by
-// commit(). Numbers go into the
-// XML in the C locale whatever the process's locale is, for as long as the
-// object lives. Without commit() the temporary file is removed.
+// commit(). Numbers go into the XML in the C locale whatever the process's
+// locale is, for as long as the object lives. Without commit() the
+// temporary file is removed.
 class Xlsx
 {
 public:
