@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,8 @@ namespace {
 // Big enough that QDataStream's and the PDF engine's small pieces cost no
 // system call each.
 constexpr qint64 kBuffer = 1 << 20;
+// How long a temporary file must have been left untouched to count as stale.
+constexpr qint64 kQuietSeconds = 120;
 
 int lastError()
 {
@@ -324,6 +327,12 @@ int removeStale(const QString &folder)
         bool number = false;
         const qint64 pid = m.captured(1).toLongLong(&number);
         if (!number || processAlive(pid))
+            continue;
+        // A register in a shared folder may be open on another computer,
+        // whose process numbers mean nothing here: a file still being
+        // written is left alone.
+        const QFileInfo file(dir.filePath(name));
+        if (file.lastModified().secsTo(QDateTime::currentDateTime()) < kQuietSeconds)
             continue;
         if (QFile::remove(dir.filePath(name)))
             ++removed;

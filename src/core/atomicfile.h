@@ -86,9 +86,10 @@ private:
 };
 
 // Removes the temporary files of ours (tempNameBeside, with an SQLite
-// journal beside it) in folder whose writing process is gone: a killed
-// backup or restore leaves them as large as the register. Nothing else is
-// touched; failures are ignored. Returns how many went.
+// journal beside it) in folder whose writing process is gone and that were
+// not written to for two minutes: a killed backup or restore leaves them as
+// large as the register. Nothing else is touched; failures are ignored.
+// Returns how many went.
 int removeStale(const QString &folder);
 
 } // namespace AtomicFile

@@ -3,6 +3,7 @@
 #include "dbfixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,22 +31,27 @@ private slots:
     void staleTemporaryFilesGoAtOpen_data()
     {
         // %1 stands for a process that has ended, %2 for this test's own.
+        // Files were last written an hour ago unless said otherwise.
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("age");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("restore's staging copy") << ".dataast.sdb.%1-1.tmp" << true;
-        QTest::newRow("its journal") << ".dataast.sdb.%1-1.tmp-journal" << true;
-        QTest::newRow("a backup's copy") << ".cadangan.sdb.%1-4.tmp" << true;
-        QTest::newRow("an export's file") << ".aset.csv.%1-2.tmp" << true;
-        QTest::newRow("of a running process") << ".dataast.sdb.%2-3.tmp" << false;
-        QTest::newRow("someone else's .tmp") << "catatan.tmp" << false;
-        QTest::newRow("hidden, no process") << ".dataast.sdb.tmp" << false;
-        QTest::newRow("not a number") << ".dataast.sdb.abc-1.tmp" << false;
-        QTest::newRow("other ending") << ".dataast.sdb.%1-1.tmp.bak" << false;
+        QTest::newRow("restore's staging copy") << ".dataast.sdb.%1-1.tmp" << 3600 << true;
+        QTest::newRow("its journal") << ".dataast.sdb.%1-1.tmp-journal" << 3600 << true;
+        QTest::newRow("a backup's copy") << ".cadangan.sdb.%1-4.tmp" << 3600 << true;
+        QTest::newRow("an export's file") << ".aset.csv.%1-2.tmp" << 3600 << true;
+        QTest::newRow("of a running process") << ".dataast.sdb.%2-3.tmp" << 3600 << false;
+        // Another computer's process on a shared folder is not seen here.
+        QTest::newRow("still being written") << ".dataast.sdb.%1-5.tmp" << 0 << false;
+        QTest::newRow("someone else's .tmp") << "catatan.tmp" << 3600 << false;
+        QTest::newRow("hidden, no process") << ".dataast.sdb.tmp" << 3600 << false;
+        QTest::newRow("not a number") << ".dataast.sdb.abc-1.tmp" << 3600 << false;
+        QTest::newRow("other ending") << ".dataast.sdb.%1-1.tmp.bak" << 3600 << false;
     }
 
     void staleTemporaryFilesGoAtOpen()
     {
         QFETCH(QString, name);
+        QFETCH(int, age);
         QFETCH(bool, removed);
         WorkFolder work;
         {
@@ -61,6 +67,9 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(64 * 1024, 'x'));
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                                  QFileDevice::FileModificationTime));
         }
         TdmAset dm;
         dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
