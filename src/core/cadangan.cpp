@@ -246,15 +246,28 @@ static void backupEngine(korvat::Engine &db, const QString &path)
     if (sameFile(path, db.location()))
         throw korvat::Error(
             QStringLiteral("Cadangan tidak dapat menimpa basis data yang sedang dibuka"));
-    const QString temp = AtomicFile::tempNameBeside(path);
+    QString why;
     try {
-        db.copyTo(temp);
-        AtomicFile::replace(temp, path);
+        // The engine writes the copy under the writer's temporary name; the
+        // writer syncs it and renames it into place, or removes it.
+        AtomicFile::Writer file(path);
+        const QString temp = file.tempName();
+        try {
+            db.copyTo(temp);
+            file.commit();
+        } catch (...) {
+            removeQuietly(temp);
+            throw;
+        }
+        return;
+    } catch (const AtomicFile::Failure &e) {
+        why = e.reason();
+    } catch (const korvat::Error &e) {
+        why = e.message();
     } catch (const std::exception &e) {
-        removeQuietly(temp);
-        throw korvat::Error(QStringLiteral("Cadangan \"%1\" tidak dapat dibuat: %2")
-                                .arg(path, QString::fromUtf8(e.what())));
+        why = QString::fromUtf8(e.what());
     }
+    throw korvat::Error(QStringLiteral("Cadangan \"%1\" tidak dapat dibuat: %2").arg(path, why));
 }
 
 // The open database copied to path, a name that must not exist yet: a

@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "atomicfile.h"
 
 #include "engine.h"
 #include "error.h"
@@ -118,6 +119,8 @@ void TSQLConnector::Open()
     if (m_db)
         return;
     const QString name = DatabaseName;
+    // A backup or restore killed midway leaves its temporary copies here.
+    AtomicFile::removeStale(QFileInfo(name).absolutePath());
     try {
         korvat::SqliteOptions options;
         options.create = !QFileInfo::exists(name);

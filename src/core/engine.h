@@ -8,7 +8,7 @@
 
 // The database engine behind the data module, seen through an interface so
 // that a second engine can stand in for SQLite. Everything here throws
-// korvat::DatabaseError with the engine's own text on a refusal.
+// korvat::DatabaseError on a refusal (see error.h for its message).
 namespace korvat {
 
 enum class ValueType { Null, Integer, Float, Text, Blob };

@@ -20,8 +20,10 @@ private:
     QString m_message;
 };
 
-// The database engine refused: the message is the engine's own text, which
-// the guard puts behind the sentence of what was being done.
+// The database engine refused: the message says in Indonesian what happened
+// and what to do, with the engine's own text after it in parentheses (only
+// the engine's text for a statement's own errors); the guard puts it behind
+// the sentence of what was being done.
 class DatabaseError : public Error
 {
 public:

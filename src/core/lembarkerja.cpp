@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <xlsxwriter.h>
 
@@ -13,6 +14,7 @@
 #include <locale.h>
 #endif
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -39,11 +41,7 @@ void gagal(const QString &path, const QString &why)
     throw korvat::Error(text);
 }
 
-Csv::Csv(const QString &path) : m_file(path), m_path(path), m_out("\xEF\xBB\xBF")
-{
-    if (!m_file.open(QIODevice::WriteOnly))
-        gagal(path, m_file.errorString());
-}
+Csv::Csv(const QString &path) : m_file(path), m_out("\xEF\xBB\xBF") {}
 
 void Csv::separate()
 {
@@ -106,16 +104,61 @@ void Csv::endLine()
 
 void Csv::flush()
 {
-    if (m_file.write(m_out.data(), qint64(m_out.size())) != qint64(m_out.size()))
-        gagal(m_path, m_file.errorString());
+    m_file.write(m_out.data(), qint64(m_out.size()));
     m_out.clear();
 }
 
 void Csv::commit()
 {
     flush();
-    if (!m_file.commit())
-        gagal(m_path, m_file.errorString());
+    m_file.commit();
+}
+
+namespace {
+// errno of the C library, which on Windows is no GetLastError() code; empty
+// when it tells nothing.
+QString alasanC(int e)
+{
+    if (e == ENOSPC)
+        return QStringLiteral("disk penuh");
+#ifndef Q_OS_WIN
+    if (e != 0 && e != EINVAL && e != ENOMEM)
+        return AtomicFile::reasonOf(e);
+#endif
+    return {};
+}
+} // namespace
+
+QString alasanXlsx(int code, int systemError, const QString &path)
+{
+    const auto error = lxw_error(code);
+    const QString library = QStringLiteral(" (%1)").arg(QString::fromUtf8(lxw_strerror(error)));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        if (const QString why = alasanC(systemError); !why.isEmpty())
+            return why;
+        return QStringLiteral("memori tidak cukup; tutup program lain lalu ulangi");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("berkas sementara di folder sementara sistem tidak dapat dipakai; "
+                              "periksa ruang disk%1")
+            .arg(library);
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        // The zip layer says only "ZIP_ERRNO"; the system's error or the
+        // disk's free space tell what happened.
+        if (const QString why = alasanC(systemError); !why.isEmpty())
+            return why + library;
+        if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() < (1 << 16))
+            return QStringLiteral("disk penuh") + library;
+        return QStringLiteral("penulisan ke disk gagal; periksa ruang dan izin folder") + library;
+    default:
+        return QStringLiteral("isi lembar kerja ditolak pustaka XLSX") + library;
+    }
 }
 
 // libxlsxwriter prints numbers with printf, which follows LC_NUMERIC: under an
@@ -154,16 +197,20 @@ private:
 };
 
 Xlsx::Xlsx(const QString &path, const char *sheetName)
-    : m_numbers(std::make_unique<CNumbers>()), m_path(path),
-      m_temp(AtomicFile::tempNameBeside(path))
+    : m_numbers(std::make_unique<CNumbers>()), m_file(path)
 {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows go out in order: small and fast
-    const QByteArray tempName = QFile::encodeName(m_temp);
+    const QByteArray tempName = QFile::encodeName(m_file.tempName());
+    errno = 0;
     m_book = workbook_new_opt(tempName.constData(), &options);
     if (!m_book)
-        gagal(path);
+        throw AtomicFile::Failure(path, alasanXlsx(LXW_ERROR_MEMORY_MALLOC_FAILED, errno, path));
     m_sheet = workbook_add_worksheet(m_book, sheetName);
+    if (!m_sheet) {
+        lxw_workbook_free(m_book);
+        throw AtomicFile::Failure(path, alasanXlsx(LXW_ERROR_PARAMETER_VALIDATION, 0, path));
+    }
     m_bold = workbook_add_format(m_book);
     format_set_bold(m_bold);
     m_money = workbook_add_format(m_book);
@@ -174,10 +221,8 @@ Xlsx::Xlsx(const QString &path, const char *sheetName)
 
 Xlsx::~Xlsx()
 {
-    if (m_book) {
-        lxw_workbook_free(m_book);
-        QFile::remove(m_temp);
-    }
+    if (m_book)
+        lxw_workbook_free(m_book); // the writer then removes the temporary file
 }
 
 lxw_format *Xlsx::bold() const
@@ -254,17 +299,14 @@ void Xlsx::commit()
 {
     lxw_workbook *book = m_book;
     m_book = nullptr;
+    errno = 0;
     const lxw_error error = workbook_close(book);
+    const int systemError = errno;
     if (error != LXW_NO_ERROR) {
-        QFile::remove(m_temp);
-        gagal(m_path, QString::fromUtf8(lxw_strerror(error)));
+        m_file.discard();
+        throw AtomicFile::Failure(m_file.target(), alasanXlsx(error, systemError, m_file.target()));
     }
-    try {
-        AtomicFile::replace(m_temp, m_path);
-    } catch (...) {
-        QFile::remove(m_temp);
-        throw;
-    }
+    m_file.commit();
 }
 
 } // namespace LembarKerja

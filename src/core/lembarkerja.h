@@ -1,7 +1,8 @@
 #pragma once
 
+#include "atomicfile.h"
+
 #include <QDate>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -34,9 +35,14 @@ void menurutJenis(const Data &data, const QString &path, void (*csv)(const Data 
 // "Berkas "<path>" tidak dapat ditulis[: why]"
 [[noreturn]] void gagal(const QString &path, const QString &why = {});
 
+// What a libxlsxwriter error code means for the clerk, in Indonesian, with
+// the library's text in parentheses; systemError is errno right after the
+// failed call, path the file being written.
+QString alasanXlsx(int code, int systemError, const QString &path);
+
 // UTF-8 with a byte-order mark, ";" between fields, fields holding ";",
 // quotes or line breaks quoted with their quotes doubled, CR LF line ends.
-// Written through a QSaveFile: nothing appears until commit().
+// Written through an AtomicFile::Writer: nothing appears until commit().
 class Csv
 {
 public:
@@ -55,16 +61,16 @@ private:
     void separate();
     void flush();
 
-    QSaveFile m_file;
-    QString m_path;
+    AtomicFile::Writer m_file;
     std::string m_out;
     bool m_lineStarted = false;
 };
 
-// One worksheet written row by row (rows in order) under a temporary name
-// beside the target and renamed over it by commit(). Numbers go into the
-// XML in the C locale whatever the process's locale is, for as long as the
-// object lives. Without commit() the temporary file is removed.
+// One worksheet written row by row (rows in order) by libxlsxwriter under
+// the temporary name of an AtomicFile::Writer, renamed over the target by
+// commit(). Numbers go into the XML in the C locale whatever the process's
+// locale is, for as long as the object lives. Without commit() the
+// temporary file is removed.
 class Xlsx
 {
 public:
@@ -93,8 +99,7 @@ public:
 private:
     class CNumbers;
     std::unique_ptr<CNumbers> m_numbers;
-    QString m_path;
-    QString m_temp;
+    AtomicFile::Writer m_file;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;

@@ -10,10 +10,57 @@ namespace korvat {
 
 namespace {
 
+// What a refusal means for the clerk and what to do about it.
+QString engineSentence(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Disk penuh: kosongkan sebagian ruang disk, lalu ulangi");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Berkas ini bukan basis data atau sudah rusak; pilih berkas lain "
+                              "atau pulihkan dari cadangan");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Basis data sedang dipakai program lain; tunggu sebentar, lalu "
+                              "ulangi");
+    case SQLITE_READONLY:
+        return QStringLiteral("Basis data hanya dapat dibaca; periksa izin tulis berkas dan "
+                              "foldernya");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Berkas basis data tidak dapat dibuka; periksa apakah folder dan "
+                              "berkasnya ada dan boleh dipakai");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Basis data rusak; pulihkan dari cadangan terakhir");
+    case SQLITE_IOERR:
+        return QStringLiteral("Disk tidak dapat dibaca atau ditulis; periksa disk atau "
+                              "sambungannya, lalu ulangi");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memori tidak cukup; tutup program lain, lalu ulangi");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Akses ke basis data ditolak");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Data terlalu besar untuk disimpan");
+    default:
+        return {};
+    }
+}
+
+// Every refusal of the engine becomes one of these: what happened and what
+// to do in Indonesian, the engine's own text after it for support. Codes
+// without a sentence (a statement's own error) keep the engine's text.
+DatabaseError engineError(const QString &engineText, int rc)
+{
+    const QString sentence = engineSentence(rc);
+    if (sentence.isEmpty())
+        return DatabaseError(engineText, rc);
+    return DatabaseError(QStringLiteral("%1 (%2)").arg(sentence, engineText), rc);
+}
+
 [[noreturn]] void refuse(sqlite3 *db, int rc)
 {
     const char *text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    throw DatabaseError(QString::fromUtf8(text), rc);
+    throw engineError(QString::fromUtf8(text), rc);
 }
 
 ValueType valueType(int type)
@@ -71,7 +118,7 @@ public:
         // The message belongs to the failed step; reset would replace it.
         const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(m_stmt);
-        throw DatabaseError(text, rc);
+        throw engineError(text, rc);
     }
     void reset() override { sqlite3_reset(m_stmt); }
     int changes() const override { return m_changes; }
@@ -157,7 +204,7 @@ public:
             const QString text =
                 QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
             sqlite3_close(m_db);
-            throw DatabaseError(text, rc);
+            throw engineError(text, rc);
         }
         sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
     }

@@ -1,10 +1,10 @@
 #include "preparedreport.h"
 
+#include "core/atomicfile.h"
 #include "core/error.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -85,23 +85,23 @@ PreparedReport PreparedReport::fromPages(QList<PreparedPage> pages)
 
 bool PreparedReport::saveToFile(const QString &fileName, const ReportProgress &progress) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        AtomicFile::Writer file(fileName);
+        QDataStream out(&file.device());
+        out.setVersion(QDataStream::Qt_6_0);
+        const int count = pageCount();
+        out << Magic << Version << qint32(count);
+        for (int p = 0; p < count; ++p) {
+            if (progress && !progress(p, count))
+                return false; // the writer drops the partial file
+            const PreparedPage page = this->page(p);
+            out << page.size << page.styles << page.items;
+        }
+        file.commit();
+    } catch (const AtomicFile::Failure &e) {
         fileError(QStringLiteral("Laporan tidak dapat disimpan ke \"%1\": %2")
-                      .arg(fileName, file.errorString()));
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_0);
-    const int count = pageCount();
-    out << Magic << Version << qint32(count);
-    for (int p = 0; p < count; ++p) {
-        if (progress && !progress(p, count))
-            return false; // QSaveFile drops the partial file
-        const PreparedPage page = this->page(p);
-        out << page.size << page.styles << page.items;
+                      .arg(fileName, e.reason()));
     }
-    if (out.status() != QDataStream::Ok || !file.commit())
-        fileError(QStringLiteral("Laporan tidak dapat disimpan ke \"%1\": %2")
-                      .arg(fileName, file.errorString()));
     return true;
 }
 

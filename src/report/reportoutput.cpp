@@ -1,5 +1,6 @@
 #include "reportoutput.h"
 
+#include "core/atomicfile.h"
 #include "core/error.h"
 
 #include "reportpainter.h"
@@ -15,11 +16,24 @@ bool exportPdf(const PreparedReport &report, const QString &fileName,
 {
     if (report.pageCount() == 0)
         throw korvat::Error(QStringLiteral("Laporan tidak memiliki halaman."));
-    QPdfWriter writer(fileName);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("KORVAT"));
-    writer.setPageLayout(pageLayout(report.page(0).size));
-    return paintPages(report, writer, 0, report.pageCount() - 1, fileName, progress);
+    try {
+        AtomicFile::Writer file(fileName);
+        bool done = false;
+        {
+            QPdfWriter writer(&file.device());
+            writer.setResolution(600);
+            writer.setCreator(QStringLiteral("KORVAT"));
+            writer.setPageLayout(pageLayout(report.page(0).size));
+            done = paintPages(report, writer, 0, report.pageCount() - 1, fileName, progress);
+        }
+        if (done)
+            file.commit();
+        return done;
+    } catch (const AtomicFile::Failure &e) {
+        throw korvat::Error(QStringLiteral("Tidak dapat menulis ke \"%1\". Berkas tidak dapat "
+                                           "ditulis: %2.")
+                                .arg(fileName, e.reason()));
+    }
 }
 
 QPageLayout pageLayout(const QSizeF &paper)

@@ -58,12 +58,12 @@ public:
             result.pages.push_back(readPage());
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         // Anything after the root element is malformed too.
         while (!m_xml.atEnd())
             m_xml.readNext();
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         return result;
     }
 
@@ -76,10 +76,33 @@ private:
                                   .arg(what));
     }
 
+    // The XML reader's own words are English; the clerk reads what is wrong
+    // and what to do, the reader's text after it for support.
+    [[noreturn]] void failXml()
+    {
+        QString sentence;
+        switch (m_xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            sentence = QStringLiteral("berkas terpotong sebelum akhir templat; salin lagi "
+                                      "templat dari instalasi KORVAT");
+            break;
+        case QXmlStreamReader::NotWellFormedError:
+            sentence = QStringLiteral("isi berkas bukan XML yang sah atau memuat entitas yang "
+                                      "tidak diizinkan; perbaiki berkas atau salin lagi templat "
+                                      "dari instalasi KORVAT");
+            break;
+        default:
+            sentence = QStringLiteral("isi berkas tidak dapat dibaca sebagai templat; salin lagi "
+                                      "templat dari instalasi KORVAT");
+            break;
+        }
+        fail(QStringLiteral("%1 (%2)").arg(sentence, m_xml.errorString()));
+    }
+
     [[noreturn]] void unexpected()
     {
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name().toString()));
     }
 
@@ -204,7 +227,7 @@ private:
             page.bands.push_back(std::move(band));
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         return page;
     }
 
@@ -240,7 +263,7 @@ private:
                 unexpected();
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         return band;
     }
 
@@ -287,7 +310,7 @@ private:
         s.wrap = flag(QStringLiteral("wrap"), false);
         const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            failXml();
         object.setTemplateText(text);
         return object;
     }

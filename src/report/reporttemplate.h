@@ -80,5 +80,6 @@ struct ReportTemplate
 
 // Reads a template file. Throws korvat::Error whose text starts with
 // "Error while loading report" and names the file: "File not found" for a
-// missing file, "Line L, column C: ..." for malformed or unknown content.
+// missing file, "Line L, column C: ..." for malformed or unknown content (for
+// malformed XML in Indonesian, the XML reader's own text in parentheses).
 ReportTemplate readTemplate(const QString &fileName);

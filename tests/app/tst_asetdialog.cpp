@@ -284,10 +284,11 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("error");
-        // What was being done, then the engine's own words.
+        // What was being done, what happened and what to do, then the
+        // engine's own words.
         QTest::newRow("file locked by another program")
             << "lock"
-            << "Aset tidak dapat disimpan: database is locked";
+            << "Aset tidak dapat disimpan: Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi (database is locked)";
         QTest::newRow("value rejected by the file") << "trigger"
                                                     << "Aset tidak dapat disimpan: ditolak";
     }

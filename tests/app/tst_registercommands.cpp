@@ -175,7 +175,8 @@ private slots:
         QCOMPARE(dialogs->requests.size(), size_t(2)); // the question, then the error
         QCOMPARE(dialogs->requests[1].kind, Dialogs::Kind::Error);
         QCOMPARE(dialogs->lastText(),
-                 QStringLiteral("Aset tidak dapat dihapus: database is locked"));
+                 QStringLiteral("Aset tidak dapat dihapus: Basis data sedang dipakai program "
+                                "lain; tunggu sebentar, lalu ulangi (database is locked)"));
         QCOMPARE(column(3), (QStringList{"A-1", "A-2"}));
         QCOMPARE(FormMain->Row(), 2);
         QVERIFY(ProgramUnderTest::rows()[1].endsWith(QStringLiteral(" 1")));

@@ -118,6 +118,19 @@ void TestReportTemplate::badTemplatesGiveClearErrors_data()
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"5000\"/></page>"
                "</korvat-report>"
         << QStringList{"Line 3", "\"height\"", "5000"};
+    // The XML reader's own words come after what the clerk is to do.
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaa\">\n";
+    for (char e = 'b'; e <= 'j'; ++e)
+        laughs += QByteArray("<!ENTITY ") + e + " \"" + QByteArray("&") + char(e - 1) + ";" +
+                  QByteArray("&") + char(e - 1) + ";&" + char(e - 1) + ";&" + char(e - 1) + ";\">\n";
+    laughs += "]>\n<korvat-report version=\"1\">&j;</korvat-report>\n";
+    QTest::newRow("entity expanding without end")
+        << laughs
+        << QStringList{"Error while loading report", "memuat entitas yang tidak diizinkan",
+                       "(Entity expands to more characters than the entity expansion limit.)"};
+    QTest::newRow("cut off")
+        << h + "<page paper=\"A4\">\n<band type=\"master-data\" height=\"5\">"
+        << QStringList{"berkas terpotong sebelum akhir templat", "(Premature end of document.)"};
 }
 
 void TestReportTemplate::badTemplatesGiveClearErrors()

@@ -1,0 +1,111 @@
+#include "core/engine.h"
+#include "core/error.h"
+#include "dbfixture.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+// What the clerk reads when the database engine refuses: what happened and
+// what to do in Indonesian, the engine's own words behind it for support.
+class TestEngineErrors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusalsReadInIndonesian_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("disk full")
+            << "full" << SQLITE_FULL
+            << "Disk penuh: kosongkan sebagian ruang disk, lalu ulangi (database or disk is full)";
+        QTest::newRow("not a database")
+            << "text" << SQLITE_NOTADB
+            << "Berkas ini bukan basis data atau sudah rusak; pilih berkas lain atau pulihkan "
+               "dari cadangan (file is not a database)";
+        QTest::newRow("another program writes")
+            << "locked" << SQLITE_BUSY
+            << "Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi (database "
+               "is locked)";
+        QTest::newRow("write-protected")
+            << "readonly" << SQLITE_READONLY
+            << "Basis data hanya dapat dibaca; periksa izin tulis berkas dan foldernya (attempt "
+               "to write a readonly database)";
+        QTest::newRow("missing folder")
+            << "cantopen" << SQLITE_CANTOPEN
+            << "Berkas basis data tidak dapat dibuka; periksa apakah folder dan berkasnya ada "
+               "dan boleh dipakai (unable to open database file)";
+        QTest::newRow("damaged pages")
+            << "corrupt" << SQLITE_CORRUPT
+            << "Basis data rusak; pulihkan dari cadangan terakhir (database disk image is "
+               "malformed)";
+        // A statement's own error is the layer's message, word for word.
+        QTest::newRow("statement error")
+            << "nosuchtable" << SQLITE_ERROR << "no such table: tidakada";
+    }
+
+    void refusalsReadInIndonesian()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            SQLite::Transaction trx(raw);
+            for (int i = 1; i <= 200; ++i)
+                addRow(raw, i, "Budi", "A", 2458484.5, "Meja", 1000, "SN",
+                       QByteArray(300, 'x').constData(), "1");
+            trx.commit();
+        }
+        korvat::SqliteOptions options;
+        QString path = work.path();
+        std::unique_ptr<SQLite::Database> other;
+        const char *sql = "select count(*) from aset";
+        if (situation == QLatin1String("full")) {
+            sql = "insert into aset (noidx, keterangan) select noidx + 1000, keterangan from aset";
+        } else if (situation == QLatin1String("text")) {
+            path = work.path("teks.sdb");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("bukan basis data, hanya teks\n").repeated(100));
+        } else if (situation == QLatin1String("locked")) {
+            other = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
+            other->exec("begin exclusive");
+        } else if (situation == QLatin1String("readonly")) {
+            options.readOnly = true;
+            sql = "delete from aset";
+        } else if (situation == QLatin1String("cantopen")) {
+            path = work.path("tidak/ada/dataast.sdb");
+            options.create = true;
+        } else if (situation == QLatin1String("corrupt")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(4096 * 3));
+            f.write(QByteArray(4096 * 4, '\x5a'));
+        } else if (situation == QLatin1String("nosuchtable")) {
+            sql = "select * from tidakada";
+        }
+        try {
+            auto db = korvat::openSqlite(path, options);
+            if (situation == QLatin1String("full"))
+                db->exec("PRAGMA max_page_count = 20");
+            auto st = db->prepare(sql);
+            while (st->step()) {
+            }
+            QFAIL("the engine did not refuse");
+        } catch (const korvat::DatabaseError &e) {
+            QCOMPARE(e.code() & 0xff, code);
+            QCOMPARE(e.message(), message);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineErrors)
+#include "tst_engineerrors.moc"
