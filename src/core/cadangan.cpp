@@ -139,6 +139,7 @@ void restore(TdmAset &dm, const QString &path, const QString &safetyCopy)
             Schema::upgrade(*stage);
             korvat::Transaction trx(*stage);
             Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
+            dm.bumpGeneration(*stage);
             trx.commit();
         }
         db.replaceWith(staging);
