@@ -543,6 +543,33 @@ AsetRecord TdmAset::ReadAset(qint64 noidx, UnreadableDate date, AsetVersi *versi
     return readRecord(db, noidx, date == UnreadableDate::Throw, &versi->baris);
 }
 
+AsetVersi TdmAset::VersiTampil(const AsetRecord &shown)
+{
+    AsetVersi versi;
+    AsetRecord now;
+    try {
+        now = ReadAset(shown.noidx, UnreadableDate::Invalid, &versi);
+    } catch (const korvat::DatabaseError &) {
+        throw;
+    } catch (const korvat::Error &) {
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini tidak ada lagi di basis data%1. Daftar aset "
+                                         "dimuat ulang; periksa data terbaru lalu ulangi.")
+                              .arg(perubahanTerakhir(*this, shown.noidx)));
+    }
+    const auto deleted = [](const AsetRecord &r) { return r.status != QLatin1String("1"); };
+    if (now.useraset != shown.useraset || now.noaset != shown.noaset ||
+        now.tglbeli != shown.tglbeli || now.namaaset != shown.namaaset ||
+        !(now.harga == shown.harga) || now.noserial != shown.noserial ||
+        now.keterangan != shown.keterangan || deleted(now) != deleted(shown))
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini telah diubah di tempat lain%1 sejak daftar "
+                                         "dimuat. Daftar aset dimuat ulang; periksa data "
+                                         "terbaru lalu ulangi.")
+                              .arg(perubahanTerakhir(*this, shown.noidx)));
+    return versi;
+}
+
 void TdmAset::bumpGeneration(korvat::Engine &stage)
 {
     // Above both the register's and the backup's, so it is new to every

@@ -240,6 +240,10 @@ public:
     // versi receives what a later write compares.
     AsetRecord ReadAset(qint64 noidx, UnreadableDate date = UnreadableDate::Throw,
                         AsetVersi *versi = nullptr);
+    // What a write compares, when the stored row with shown.noidx still reads
+    // as a list loaded earlier showed it (texts, date, price, and whether it
+    // is deleted); else throws AsetBerubah, naming who changed it and when.
+    AsetVersi VersiTampil(const AsetRecord &shown);
     // Sets status alone ("0" deleted, "1" active) of the row with that key;
     // every other column stays as stored. Throws when there is no such row;
     // dibaca as for UpdateAset.

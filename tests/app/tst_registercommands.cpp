@@ -181,6 +181,46 @@ private slots:
         QVERIFY(ProgramUnderTest::rows()[1].endsWith(QStringLiteral(" 1")));
     }
 
+    // Another KORVAT changed the asset after the list was loaded: deleting
+    // (or undeleting) it writes nothing, says so and reloads the list.
+    void statusChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("elsewhere"); // SQL run by the other program
+        QTest::addColumn<QString>("stored");    // row 2 afterwards
+        QTest::newRow("delete after an edit")
+            << "MenuHapusData" << "update aset set namaaset = 'Lain' where noidx = 2"
+            << "2 A-2 Lain 2000 1";
+        QTest::newRow("delete after a delete")
+            << "MenuHapusData" << "update aset set status = '0' where noidx = 2"
+            << "2 A-2 Barang2 2000 0";
+        QTest::newRow("undelete after an edit")
+            << "MenuPulihkanAset" << "update aset set noaset = 'B-2' where noidx = 2"
+            << "2 B-2 Barang2 2000 0";
+    }
+    void statusChangedElsewhere()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, stored);
+        fill(2, 0);
+        if (command == QLatin1String("MenuPulihkanAset"))
+            openRaw().exec("update aset set status = '0' where noidx = 2");
+        ProgramUnderTest app;
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        FormMain->setRow(2);
+        const QString shownBefore = FormMain->Cells(3, 2) + FormMain->Cells(5, 2);
+        openRaw().exec(elsewhere.toStdString());
+        app.action(qPrintable(command))->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(2)); // the question, then the refusal
+        QVERIFY2(dialogs->lastText().contains(QLatin1String("diubah di tempat lain")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(ProgramUnderTest::rows()[1], stored);
+        // The list shows the asset as stored now.
+        QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("2"));
+        QVERIFY(FormMain->Cells(3, 2) + FormMain->Cells(5, 2) != shownBefore);
+    }
+
     void searchBoxKeys()
     {
         fill(2, 1);
