@@ -391,6 +391,8 @@ void TdmAset::checkGenerasi(korvat::Engine &db)
     DBCon.m_generasi = file;
     if (file == DBCon.m_generasiSendiri)
         return;
+    if (onDipulihkanDiTempatLain)
+        onDipulihkanDiTempatLain();
     throw AsetBerubah(AsetBerubah::Pemulihan,
                       QStringLiteral("Register ini telah dipulihkan dari cadangan di tempat "
                                      "lain%1. Tidak ada yang disimpan; daftar aset dimuat ulang, "

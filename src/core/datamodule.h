@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -212,6 +213,9 @@ public:
         korvat::Engine &m_db;
         bool m_done = false;
     };
+    // Called when a write finds the register restored by another program,
+    // before the refusal is thrown: whatever shows the register reloads.
+    std::function<void()> onDipulihkanDiTempatLain;
     // The open connection, for reads that run a statement of their own.
     korvat::Engine &database() { return DBCon.db(); }
     // The path of the open file.

@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include "core/cadangan.h"
+#include "core/pengaturan.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -219,6 +222,31 @@ private slots:
         // The list shows the asset as stored now.
         QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("2"));
         QVERIFY(FormMain->Cells(3, 2) + FormMain->Cells(5, 2) != shownBefore);
+    }
+
+    // Any write that finds the register restored by another KORVAT is
+    // refused once, and the list then shows the restored register.
+    void restoreElsewhereReloadsTheList()
+    {
+        fill(3, 0);
+        {
+            auto raw = openRaw(QStringLiteral("cadangan.sdb"));
+            createAsetTable(raw);
+            addRow(raw, 1, "u", "P-1", 2458484.5, "Papan", 9, "s", "", "1");
+        }
+        ProgramUnderTest app;
+        QCOMPARE(FormMain->RowCount(), 4);
+        {
+            TdmAset other;
+            other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            other.DBCon.Open();
+            Cadangan::restore(other, QStringLiteral("cadangan.sdb"), QStringLiteral("sebelum.sdb"));
+        }
+        QVERIFY_THROWS_EXCEPTION(AsetBerubah, Pengaturan::save(*dmAset, QStringLiteral("x"),
+                                                               QStringLiteral("1")));
+        QTRY_COMPARE(column(3), QStringList{"P-1"});
+        Pengaturan::save(*dmAset, QStringLiteral("x"), QStringLiteral("1")); // once only
+        QVERIFY(dialogs->requests.empty());
     }
 
     void searchBoxKeys()
