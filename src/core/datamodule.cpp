@@ -106,12 +106,14 @@ qint64 readGenerasi(korvat::Engine &db)
 
 // When and by what the newest change of the asset (or of the whole
 // register) was recorded, for the clerk.
-QString perubahanTerakhir(TdmAset &dm, qint64 noidx)
+QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
 {
     const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dm, noidx);
     if (entries.isEmpty())
         return {};
     const Riwayat::Entry &e = entries.first();
+    if (aksi)
+        *aksi = e.aksi;
     return QStringLiteral(" (%1, %2)").arg(
         Riwayat::aksiText(e.aksi), QLocale::system().toString(e.waktu, QLocale::ShortFormat));
 }
@@ -400,18 +402,41 @@ void TdmAset::checkGenerasi(korvat::Engine &db)
                           .arg(perubahanTerakhir(*this, 0)));
 }
 
+// A write of an asset read before another program restored the register:
+// its key may name another asset now.
+static AsetBerubah dibacaSebelumPemulihan(TdmAset &dm, const QString &status)
+{
+    return AsetBerubah(
+        AsetBerubah::Pemulihan,
+        QStringLiteral("Register ini telah dipulihkan dari cadangan di tempat lain%1 setelah "
+                       "aset ini dibaca. %2")
+            .arg(perubahanTerakhir(dm, 0),
+                 status.isNull()
+                     ? QStringLiteral("Perubahan Anda belum disimpan; tutup jendela ini lalu "
+                                      "buka aset itu lagi.")
+                     : QStringLiteral("Tidak ada yang diubah; daftar aset dimuat ulang, "
+                                      "periksa data terbaru lalu ulangi.")));
+}
+
+std::unique_ptr<TdmAset::WriteTransaction>
+TdmAset::beginWrite(const AsetVersi &dibaca, const QString &status)
+{
+    try {
+        return std::make_unique<WriteTransaction>(*this);
+    } catch (const AsetBerubah &e) {
+        if (dibaca.isEmpty() || e.sebab() != AsetBerubah::Pemulihan)
+            throw;
+        throw dibacaSebelumPemulihan(*this, status);
+    }
+}
+
 void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &dibaca,
                          const QString &status)
 {
     if (dibaca.isEmpty())
         return;
     if (dibaca.generasi != DBCon.m_generasi)
-        throw AsetBerubah(AsetBerubah::Pemulihan,
-                          QStringLiteral("Aset ini dibaca sebelum register dipulihkan dari "
-                                         "cadangan di tempat lain. %1 Tutup jendela ini lalu "
-                                         "buka aset itu lagi.")
-                              .arg(status.isNull() ? QStringLiteral("Perubahan Anda belum disimpan.")
-                                                   : QStringLiteral("Tidak ada yang diubah.")));
+        throw dibacaSebelumPemulihan(*this, status);
     TSQLQuery q;
     q.Open(db,
            QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(kVersiBaris)),
@@ -422,10 +447,15 @@ void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &diba
                               .arg(perubahanTerakhir(*this, noidx), belumDitulis(status)));
     int length = 0;
     const char *text = q.Text(0, &length);
-    if (QByteArray::fromRawData(text, length) != dibaca.baris)
+    if (QByteArray::fromRawData(text, length) != dibaca.baris) {
+        QString aksi;
+        const QString when = perubahanTerakhir(*this, noidx, &aksi);
         throw AsetBerubah(AsetBerubah::Baris,
-                          QStringLiteral("Aset ini telah diubah di tempat lain%1 sejak dibuka. %2")
-                              .arg(perubahanTerakhir(*this, noidx), belumDitulis(status)));
+                          QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak dibuka. %3")
+                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
+                                                                         : QStringLiteral("diubah"),
+                                   when, belumDitulis(status)));
+    }
 }
 
 TdmAset::WriteTransaction::~WriteTransaction()
@@ -490,14 +520,14 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVer
     if (columns.isEmpty())
         return;
     values << noidx;
-    WriteTransaction trx(*this);
-    korvat::Engine &db = trx.db();
+    const auto trx = beginWrite(dibaca, QString());
+    korvat::Engine &db = trx->db();
     checkVersi(db, noidx, dibaca, QString());
     const AsetRecord before = readRecord(db, noidx);
     if (execute(db, Schema::updateAset(columns), values) != 1)
         notFound(noidx);
     Riwayat::record(db, noidx, Riwayat::Ubah, Riwayat::diff(before, readRecord(db, noidx)));
-    trx.commit();
+    trx->commit();
 }
 
 void TdmAset::DeleteAset(qint64 noidx, const AsetVersi &dibaca)
@@ -563,12 +593,17 @@ AsetVersi TdmAset::VersiTampil(const AsetRecord &shown)
     if (now.useraset != shown.useraset || now.noaset != shown.noaset ||
         now.tglbeli != shown.tglbeli || now.namaaset != shown.namaaset ||
         !(now.harga == shown.harga) || now.noserial != shown.noserial ||
-        now.keterangan != shown.keterangan || deleted(now) != deleted(shown))
+        now.keterangan != shown.keterangan || deleted(now) != deleted(shown)) {
+        QString aksi;
+        const QString when = perubahanTerakhir(*this, shown.noidx, &aksi);
         throw AsetBerubah(AsetBerubah::Baris,
-                          QStringLiteral("Aset ini telah diubah di tempat lain%1 sejak daftar "
+                          QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak daftar "
                                          "dimuat. Daftar aset dimuat ulang; periksa data "
                                          "terbaru lalu ulangi.")
-                              .arg(perubahanTerakhir(*this, shown.noidx)));
+                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
+                                                                         : QStringLiteral("diubah"),
+                                   when));
+    }
     return versi;
 }
 
@@ -585,8 +620,8 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
 
 void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)
 {
-    WriteTransaction trx(*this);
-    korvat::Engine &db = trx.db();
+    const auto trx = beginWrite(dibaca, status);
+    korvat::Engine &db = trx->db();
     checkVersi(db, noidx, dibaca, status);
     AsetRecord record = readRecord(db, noidx);
     const AsetRecord before = record;
@@ -594,7 +629,7 @@ void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &di
     execute(db, Schema::kUpdateStatus, {status, noidx});
     Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
                     Riwayat::diff(before, record));
-    trx.commit();
+    trx->commit();
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

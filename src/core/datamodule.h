@@ -273,6 +273,9 @@ private:
     void checkGenerasi(korvat::Engine &db);
     void checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &dibaca,
                     const QString &status);
+    // A write of an asset as read: a restore elsewhere is told as one that
+    // came after the read.
+    std::unique_ptr<WriteTransaction> beginWrite(const AsetVersi &dibaca, const QString &status);
 
 public:
     // Organisation details, kept in a small table of their own; empty texts

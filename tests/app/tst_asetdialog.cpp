@@ -230,7 +230,7 @@ private slots:
         QTest::addColumn<bool>("secondSaveWrites");
         QTest::newRow("edited") << "edit" << "diubah di tempat lain (Ubah, "
                                 << "Kursi lipat" << true;
-        QTest::newRow("deleted") << "delete" << "diubah di tempat lain (Hapus, "
+        QTest::newRow("deleted") << "delete" << "dihapus di tempat lain (Hapus, "
                                  << "Kursi*" << true;
         QTest::newRow("restored from a backup")
             << "restore" << "dipulihkan dari cadangan di tempat lain" << "Papan" << false;

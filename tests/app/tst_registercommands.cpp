@@ -216,7 +216,7 @@ private slots:
         openRaw().exec(elsewhere.toStdString());
         app.action(qPrintable(command))->trigger();
         QCOMPARE(dialogs->requests.size(), size_t(2)); // the question, then the refusal
-        QVERIFY2(dialogs->lastText().contains(QLatin1String("diubah di tempat lain")),
+        QVERIFY2(dialogs->lastText().contains(QLatin1String(" di tempat lain")),
                  qPrintable(dialogs->lastText()));
         QCOMPARE(ProgramUnderTest::rows()[1], stored);
         // The list shows the asset as stored now.
