@@ -235,9 +235,8 @@ void TFormAset::save()
         record.keterangan = ui->edKeterangan->text();
         // The asset number follows a key taken elsewhere meanwhile only when
         // it is still the number proposed from the key.
-        const qint64 saved = changedElsewhere(key, [&] {
-            return m_dmAset.InsertAset(record, record.noaset == key);
-        });
+        const qint64 saved = changedElsewhere(
+            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key); });
         key = QString::number(saved);
     } else {
         AsetChanges changes;

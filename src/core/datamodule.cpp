@@ -114,15 +114,16 @@ QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
     const Riwayat::Entry &e = entries.first();
     if (aksi)
         *aksi = e.aksi;
-    return QStringLiteral(" (%1, %2)").arg(
-        Riwayat::aksiText(e.aksi), QLocale::system().toString(e.waktu, QLocale::ShortFormat));
+    return QStringLiteral(" (%1, %2)")
+        .arg(Riwayat::aksiText(e.aksi), QLocale::system().toString(e.waktu, QLocale::ShortFormat));
 }
 
 // What the refused write was, and what the clerk does next.
 QString belumDitulis(const QString &status)
 {
     if (status.isNull())
-        return QStringLiteral("Perubahan Anda belum disimpan; periksa data terbaru lalu simpan lagi.");
+        return QStringLiteral(
+            "Perubahan Anda belum disimpan; periksa data terbaru lalu simpan lagi.");
     if (status == QLatin1String("1"))
         return QStringLiteral("Aset belum dipulihkan; periksa data terbaru lalu ulangi.");
     return QStringLiteral("Aset belum dihapus; periksa data terbaru lalu ulangi.");
@@ -418,8 +419,8 @@ static AsetBerubah dibacaSebelumPemulihan(TdmAset &dm, const QString &status)
                                       "periksa data terbaru lalu ulangi.")));
 }
 
-std::unique_ptr<TdmAset::WriteTransaction>
-TdmAset::beginWrite(const AsetVersi &dibaca, const QString &status)
+std::unique_ptr<TdmAset::WriteTransaction> TdmAset::beginWrite(const AsetVersi &dibaca,
+                                                               const QString &status)
 {
     try {
         return std::make_unique<WriteTransaction>(*this);
@@ -438,8 +439,7 @@ void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &diba
     if (dibaca.generasi != DBCon.m_generasi)
         throw dibacaSebelumPemulihan(*this, status);
     TSQLQuery q;
-    q.Open(db,
-           QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(kVersiBaris)),
+    q.Open(db, QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(kVersiBaris)),
            {noidx});
     if (q.IsEmpty())
         throw AsetBerubah(AsetBerubah::Baris,

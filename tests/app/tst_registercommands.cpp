@@ -191,15 +191,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("elsewhere"); // SQL run by the other program
         QTest::addColumn<QString>("stored");    // row 2 afterwards
-        QTest::newRow("delete after an edit")
-            << "MenuHapusData" << "update aset set namaaset = 'Lain' where noidx = 2"
-            << "2 A-2 Lain 2000 1";
-        QTest::newRow("delete after a delete")
-            << "MenuHapusData" << "update aset set status = '0' where noidx = 2"
-            << "2 A-2 Barang2 2000 0";
-        QTest::newRow("undelete after an edit")
-            << "MenuPulihkanAset" << "update aset set noaset = 'B-2' where noidx = 2"
-            << "2 B-2 Barang2 2000 0";
+        QTest::newRow("delete after an edit") << "MenuHapusData"
+                                              << "update aset set namaaset = 'Lain' where noidx = 2"
+                                              << "2 A-2 Lain 2000 1";
+        QTest::newRow("delete after a delete") << "MenuHapusData"
+                                               << "update aset set status = '0' where noidx = 2"
+                                               << "2 A-2 Barang2 2000 0";
+        QTest::newRow("undelete after an edit") << "MenuPulihkanAset"
+                                                << "update aset set noaset = 'B-2' where noidx = 2"
+                                                << "2 B-2 Barang2 2000 0";
     }
     void statusChangedElsewhere()
     {
@@ -242,8 +242,8 @@ private slots:
             other.DBCon.Open();
             Cadangan::restore(other, QStringLiteral("cadangan.sdb"), QStringLiteral("sebelum.sdb"));
         }
-        QVERIFY_THROWS_EXCEPTION(AsetBerubah, Pengaturan::save(*dmAset, QStringLiteral("x"),
-                                                               QStringLiteral("1")));
+        QVERIFY_THROWS_EXCEPTION(
+            AsetBerubah, Pengaturan::save(*dmAset, QStringLiteral("x"), QStringLiteral("1")));
         QTRY_COMPARE(column(3), QStringList{"P-1"});
         Pengaturan::save(*dmAset, QStringLiteral("x"), QStringLiteral("1")); // once only
         QVERIFY(dialogs->requests.empty());

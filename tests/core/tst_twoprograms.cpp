@@ -53,8 +53,8 @@ class TestTwoPrograms : public QObject
     static QString column(const char *name, qint64 noidx)
     {
         auto raw = openRaw();
-        SQLite::Statement st(raw, std::string("select quote(") + name +
-                                      ") from aset where noidx = ?");
+        SQLite::Statement st(raw,
+                             std::string("select quote(") + name + ") from aset where noidx = ?");
         st.bind(1, static_cast<int64_t>(noidx));
         return st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
                                 : QStringLiteral("(none)");
@@ -85,21 +85,29 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("keterangan"); // stored afterwards
         QTest::addColumn<QString>("status");
-        QTest::newRow("same field edited in both") << "edit" << "edit" << qint64(1) << true
-                                                   << "'Rival'" << "'1'";
-        QTest::newRow("edit after rival deleted") << "delete" << "edit" << qint64(1) << true
-                                                  << "'catatan'" << "'0'";
-        QTest::newRow("delete after rival edited") << "edit" << "delete" << qint64(2) << true
-                                                   << "'Rival'" << "'1'";
-        QTest::newRow("delete after rival deleted") << "delete" << "delete" << qint64(2) << true
-                                                    << "''" << "'0'";
+        QTest::newRow("same field edited in both") << "edit"
+                                                   << "edit" << qint64(1) << true << "'Rival'"
+                                                   << "'1'";
+        QTest::newRow("edit after rival deleted") << "delete"
+                                                  << "edit" << qint64(1) << true << "'catatan'"
+                                                  << "'0'";
+        QTest::newRow("delete after rival edited") << "edit"
+                                                   << "delete" << qint64(2) << true << "'Rival'"
+                                                   << "'1'";
+        QTest::newRow("delete after rival deleted") << "delete"
+                                                    << "delete" << qint64(2) << true << "''"
+                                                    << "'0'";
         // Rows the program would not write itself read back as they are stored.
-        QTest::newRow("foreign bytes, nothing elsewhere") << "" << "edit" << qint64(3) << false
-                                                          << "'Saya'" << "'1'";
-        QTest::newRow("NULLs, nothing elsewhere") << "" << "delete" << qint64(4) << false
-                                                  << "NULL" << "'0'";
-        QTest::newRow("rival edited another asset") << "edit2" << "edit" << qint64(1) << false
-                                                    << "'Saya'" << "'1'";
+        QTest::newRow("foreign bytes, nothing elsewhere")
+            << ""
+            << "edit" << qint64(3) << false << "'Saya'"
+            << "'1'";
+        QTest::newRow("NULLs, nothing elsewhere") << ""
+                                                  << "delete" << qint64(4) << false << "NULL"
+                                                  << "'0'";
+        QTest::newRow("rival edited another asset") << "edit2"
+                                                    << "edit" << qint64(1) << false << "'Saya'"
+                                                    << "'1'";
     }
 
     void writeAfterRivalChange()
@@ -151,11 +159,14 @@ private slots:
 
     void twoAddsWithTheSameProposedKey_data()
     {
-        QTest::addColumn<QString>("first");  // asset number the clerk leaves or types
+        QTest::addColumn<QString>("first"); // asset number the clerk leaves or types
         QTest::addColumn<QString>("second");
-        QTest::newRow("proposed numbers kept") << "-" << "-";
-        QTest::newRow("numbers typed") << "B-1" << "B-2";
-        QTest::newRow("one kept, one typed") << "-" << "B-2";
+        QTest::newRow("proposed numbers kept") << "-"
+                                               << "-";
+        QTest::newRow("numbers typed") << "B-1"
+                                       << "B-2";
+        QTest::newRow("one kept, one typed") << "-"
+                                             << "B-2";
     }
 
     void twoAddsWithTheSameProposedKey()
@@ -227,11 +238,12 @@ private slots:
         TdmAset dm;
         open(dm);
         AsetVersi dibaca;
-        QCOMPARE(dm.ReadAset(2, UnreadableDate::Invalid, &dibaca).namaaset, QStringLiteral("Kursi"));
+        QCOMPARE(dm.ReadAset(2, UnreadableDate::Invalid, &dibaca).namaaset,
+                 QStringLiteral("Kursi"));
 
-        QCOMPARE(runRival({"restore", work.path(), work.path("cadangan.sdb"),
-                           work.path("sebelum.sdb")}),
-                 0);
+        QCOMPARE(
+            runRival({"restore", work.path(), work.path("cadangan.sdb"), work.path("sebelum.sdb")}),
+            0);
 
         AsetChanges changes;
         changes.keterangan = QStringLiteral("Saya");
@@ -269,9 +281,9 @@ private slots:
         TdmAset dm;
         open(dm);
         Cadangan::backup(dm, work.path("cadangan.sdb"));
-        QCOMPARE(runRival({"restore", work.path(), work.path("cadangan.sdb"),
-                           work.path("sebelum.sdb")}),
-                 0);
+        QCOMPARE(
+            runRival({"restore", work.path(), work.path("cadangan.sdb"), work.path("sebelum.sdb")}),
+            0);
         auto doWrite = [&] {
             if (write == QLatin1String("add"))
                 dm.InsertAset({5, "Saya", "A-5", QDate(2024, 1, 1), "Rak", 1, "S-5", "", "1"});

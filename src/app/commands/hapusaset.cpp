@@ -22,9 +22,8 @@ void HapusAset(const CommandContext &ctx)
             const AsetRecord shown = ctx.shownAset(row);
             ctx.dmAset.DeleteAset(shown.noidx, ctx.dmAset.VersiTampil(shown));
         } catch (const AsetBerubah &) {
-            Dialogs::guarded(ctx.parent, [&] {
-                ctx.Baca_Aset(grid.Cells(AsetGridModel::ColNoIdx, row));
-            });
+            Dialogs::guarded(ctx.parent,
+                             [&] { ctx.Baca_Aset(grid.Cells(AsetGridModel::ColNoIdx, row)); });
             throw;
         }
         // The row above, or the deleted row itself when it was the only one;
