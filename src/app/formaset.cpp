@@ -107,7 +107,7 @@ bool TFormAset::changed(const QLineEdit *field) const
 
 void TFormAset::fillFromAset(qint64 noidx)
 {
-    const AsetRecord aset = m_dmAset.ReadAset(noidx, UnreadableDate::Invalid);
+    const AsetRecord aset = m_dmAset.ReadAset(noidx, UnreadableDate::Invalid, &m_dibaca);
     m_filled.clear();
     ui->ednoidx->setText(QString::number(aset.noidx));
     fill(ui->edUser, aset.useraset);
@@ -143,6 +143,19 @@ void TFormAset::edTglBeliDblClick()
 void TFormAset::bbtnSimpanClick()
 {
     Dialogs::guarded(this, QStringLiteral("Aset tidak dapat disimpan"), [&] { save(); });
+}
+
+qint64 TFormAset::changedElsewhere(const QString &key, const std::function<qint64()> &write)
+{
+    try {
+        return write();
+    } catch (const AsetBerubah &) {
+        // Nothing was written; the list shows what is stored now, and the
+        // fields keep what the clerk typed.
+        if (m_reload)
+            Dialogs::guarded(this, [&] { m_reload(key); });
+        throw;
+    }
 }
 
 void TFormAset::warn(QLineEdit *field, const QString &text)
@@ -197,7 +210,7 @@ void TFormAset::save()
     // read then): ask again, which reports why when it still cannot.
     if (isNew && ui->ednoidx->text().isEmpty())
         ui->ednoidx->setText(QString::number(m_dmAset.NextNoIdx()));
-    const QString key = ui->ednoidx->text();
+    QString key = ui->ednoidx->text();
     const qint64 noidx = parseRowKey(key);
 
     if (m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
@@ -220,7 +233,11 @@ void TFormAset::save()
         record.harga = harga;
         record.noserial = ui->edNoSerial->text();
         record.keterangan = ui->edKeterangan->text();
-        m_dmAset.InsertAset(record);
+        // The asset number follows a key taken elsewhere meanwhile only when
+        // it is still the number proposed from the key.
+        const qint64 saved = changedElsewhere(
+            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key); });
+        key = QString::number(saved);
     } else {
         AsetChanges changes;
         auto text = [&](QLineEdit *field, std::optional<QString> *column) {
@@ -236,7 +253,25 @@ void TFormAset::save()
             changes.harga = harga;
         text(ui->edNoSerial, &changes.noserial);
         text(ui->edKeterangan, &changes.keterangan);
-        m_dmAset.UpdateAset(noidx, changes);
+        changedElsewhere(key, [&] {
+            try {
+                m_dmAset.UpdateAset(noidx, changes, m_dibaca);
+            } catch (const AsetBerubah &e) {
+                // The clerk is told and sees the reloaded list; a second
+                // save then writes the fields they changed over the asset
+                // as it is now. After a restore the key may name another
+                // asset, so that form never writes again.
+                if (e.sebab() == AsetBerubah::Baris) {
+                    try {
+                        m_dmAset.ReadAset(noidx, UnreadableDate::Invalid, &m_dibaca);
+                    } catch (const std::exception &) {
+                        // Gone: the next save is refused again.
+                    }
+                }
+                throw;
+            }
+            return noidx;
+        });
     }
 
     if (m_reload)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendardialog.h"
+#include "core/datamodule.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class QLineEdit;
-class TdmAset;
 
 namespace Ui {
 class TFormAset;
@@ -19,7 +19,9 @@ class TFormAset;
 // open after each save for the next asset; in mode Edit it changes the row
 // whose key is in ednoidx and closes after the save. An edit writes only the
 // fields whose text differs from the text they were filled with; every other
-// column keeps the value stored in the file.
+// column keeps the value stored in the file. A save that finds the asset
+// changed elsewhere since it was read writes nothing, reloads the list and
+// stays open with the typed text.
 class TFormAset : public QDialog
 {
     Q_OBJECT
@@ -41,7 +43,9 @@ public:
     // Fills the fields from the stored asset with that key, as the grid shows
     // its values: the price without group separators, the name without the
     // deleted marker. A purchase date that reads as no date starts empty, so
-    // the user picks one. Throws when the asset cannot be read.
+    // the user picks one. What was read goes with the save, which is refused
+    // when the stored asset no longer is so. Throws when the asset cannot be
+    // read.
     void fillFromAset(qint64 noidx);
 
     CalendarDialog CalendarDialog1;
@@ -64,10 +68,14 @@ private:
     // In mode "edit": whether the user changed the field's text.
     bool changed(const QLineEdit *field) const;
     void warn(QLineEdit *field, const QString &text);
+    // Runs a write; when it finds the register changed elsewhere, reloads
+    // the list on key before the refusal goes on to the report.
+    qint64 changedElsewhere(const QString &key, const std::function<qint64()> &write);
 
     std::unique_ptr<Ui::TFormAset> ui;
     TdmAset &m_dmAset;
     Reload m_reload;
     Mode m_mode = Mode::New;
     QHash<const QLineEdit *, QString> m_filled; // text each field was filled with
+    AsetVersi m_dibaca;                         // the asset as read in mode "edit"
 };

@@ -5,6 +5,9 @@
 #include "formcetbar.h"
 #include "formmain.h"
 #include "labelprinter.h"
+#include "ui/dialogs.h"
+
+#include <QTimer>
 
 Program::Program()
 {
@@ -15,6 +18,15 @@ Program::Program()
     m_formAset = new TFormAset(
         *m_dmAset, [main](const QString &key) { main->Baca_Aset(key); }, main);
     m_formCetBar = new TFormCetBar(*main, *m_labelPrinter, main);
+    // Whatever write found the register restored by another KORVAT, the
+    // list shows the restored register once that handler has ended.
+    m_dmAset->onDipulihkanDiTempatLain = [main] {
+        QTimer::singleShot(0, main, [main] {
+            Dialogs::guarded(main, QStringLiteral("Data aset tidak dapat dibaca"), [main] {
+                main->Baca_Aset(main->RowCount() > 1 ? main->Cells(0, main->Row()) : QString());
+            });
+        });
+    };
     main->setParts({m_dmAset.get(), m_formAset, m_formCetBar, m_labelPrinter.get()});
 }
 

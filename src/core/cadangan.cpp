@@ -375,9 +375,8 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy, const 
             cancelled = !copyData(*source, *stage, progress);
             if (!cancelled) {
                 Riwayat::record(*stage, 0, Riwayat::PulihCadangan, {}, QFileInfo(path).fileName());
-                // Whatever else the restored register must carry (a mark
-                // that other programs on the file notice, say) is written
-                // here, in this transaction.
+                // Other programs on the file notice the restore by it.
+                dm.bumpGeneration(*stage);
                 trx.commit();
             }
         }

@@ -7,8 +7,10 @@
 #include "schema.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,15 +66,68 @@ AsetRecord recordOf(const TSQLQuery &q, bool strictDate)
     return r;
 }
 
+// The nine columns as one text that tells every stored type and byte apart
+// (quote() writes a real so that it reads back the same).
+const char *const kVersiBaris =
+    "quote(noidx)||','||quote(useraset)||','||quote(noaset)||','||quote(tglbeli)||','||"
+    "quote(namaaset)||','||quote(harga)||','||quote(noserial)||','||quote(keterangan)||','||"
+    "quote(status)";
+
 // One row read on a statement of its own; a write's history compares it
 // before and after.
-AsetRecord readRecord(korvat::Engine &db, qint64 noidx, bool strictDate = false)
+AsetRecord readRecord(korvat::Engine &db, qint64 noidx, bool strictDate = false,
+                      QByteArray *versi = nullptr)
 {
     TSQLQuery q;
-    q.Open(db, QStringLiteral("select * from aset where noidx=?"), {noidx});
+    q.Open(db,
+           QStringLiteral("select *, %1 as versi_baris from aset where noidx=?")
+               .arg(QLatin1String(kVersiBaris)),
+           {noidx});
     if (q.IsEmpty())
         notFound(noidx);
+    if (versi) {
+        int length = 0;
+        const char *text = q.Text(q.FieldIndex("versi_baris"), &length);
+        *versi = QByteArray(text, length);
+    }
     return recordOf(q, strictDate);
+}
+
+const char *const kKunciGenerasi = "generasi";
+
+qint64 readGenerasi(korvat::Engine &db)
+{
+    if (!db.tableExists("pengaturan"))
+        return 0;
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select nilai from pengaturan where kunci=?"),
+           {QLatin1String(kKunciGenerasi)});
+    return q.IsEmpty() ? 0 : q.AsString(0).toLongLong();
+}
+
+// When and by what the newest change of the asset (or of the whole
+// register) was recorded, for the clerk.
+QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
+{
+    const QVector<Riwayat::Entry> entries = Riwayat::forAsset(dm, noidx);
+    if (entries.isEmpty())
+        return {};
+    const Riwayat::Entry &e = entries.first();
+    if (aksi)
+        *aksi = e.aksi;
+    return QStringLiteral(" (%1, %2)")
+        .arg(Riwayat::aksiText(e.aksi), QLocale::system().toString(e.waktu, QLocale::ShortFormat));
+}
+
+// What the refused write was, and what the clerk does next.
+QString belumDitulis(const QString &status)
+{
+    if (status.isNull())
+        return QStringLiteral(
+            "Perubahan Anda belum disimpan; periksa data terbaru lalu simpan lagi.");
+    if (status == QLatin1String("1"))
+        return QStringLiteral("Aset belum dipulihkan; periksa data terbaru lalu ulangi.");
+    return QStringLiteral("Aset belum dihapus; periksa data terbaru lalu ulangi.");
 }
 
 } // namespace
@@ -135,6 +190,7 @@ void TSQLConnector::Open()
             db = korvat::openSqlite(name, options);
         }
         Schema::upgrade(*db);
+        m_generasi = readGenerasi(*db);
         m_db = std::move(db);
         m_foreign = foreign;
         m_retry = false;
@@ -347,7 +403,92 @@ TdmAset::WriteTransaction::WriteTransaction(TdmAset &dm) : m_db(dm.DBCon.db())
         throw korvat::Error(dm.DBCon.ReadOnlyReason());
     // A list read still stepping would hold the file.
     dm.quAset.Close();
-    m_db.begin();
+    // The write lock first: a read first and the lock later would fail at
+    // once, not wait, when another program writes at the same moment.
+    m_db.exec("BEGIN IMMEDIATE");
+    try {
+        dm.checkGenerasi(m_db);
+    } catch (...) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TdmAset::checkGenerasi(korvat::Engine &db)
+{
+    const qint64 file = readGenerasi(db);
+    if (file == DBCon.m_generasi)
+        return;
+    // Known from now on: the refusal below is said once, and the clerk's
+    // next write, after the reload, goes through.
+    DBCon.m_generasi = file;
+    if (file == DBCon.m_generasiSendiri)
+        return;
+    if (onDipulihkanDiTempatLain)
+        onDipulihkanDiTempatLain();
+    throw AsetBerubah(AsetBerubah::Pemulihan,
+                      QStringLiteral("Register ini telah dipulihkan dari cadangan di tempat "
+                                     "lain%1. Tidak ada yang disimpan; daftar aset dimuat ulang, "
+                                     "periksa data terbaru lalu ulangi.")
+                          .arg(perubahanTerakhir(*this, 0)));
+}
+
+// A write of an asset read before another program restored the register:
+// its key may name another asset now.
+static AsetBerubah dibacaSebelumPemulihan(TdmAset &dm, const QString &status)
+{
+    return AsetBerubah(
+        AsetBerubah::Pemulihan,
+        QStringLiteral("Register ini telah dipulihkan dari cadangan di tempat lain%1 setelah "
+                       "aset ini dibaca. %2")
+            .arg(perubahanTerakhir(dm, 0),
+                 status.isNull()
+                     ? QStringLiteral("Perubahan Anda belum disimpan; tutup jendela ini lalu "
+                                      "buka aset itu lagi.")
+                     : QStringLiteral("Tidak ada yang diubah; daftar aset dimuat ulang, "
+                                      "periksa data terbaru lalu ulangi.")));
+}
+
+std::unique_ptr<TdmAset::WriteTransaction> TdmAset::beginWrite(const AsetVersi &dibaca,
+                                                               const QString &status)
+{
+    try {
+        return std::make_unique<WriteTransaction>(*this);
+    } catch (const AsetBerubah &e) {
+        if (dibaca.isEmpty() || e.sebab() != AsetBerubah::Pemulihan)
+            throw;
+        throw dibacaSebelumPemulihan(*this, status);
+    }
+}
+
+void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &dibaca,
+                         const QString &status)
+{
+    if (dibaca.isEmpty())
+        return;
+    if (dibaca.generasi != DBCon.m_generasi)
+        throw dibacaSebelumPemulihan(*this, status);
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(kVersiBaris)),
+           {noidx});
+    if (q.IsEmpty())
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini tidak ada lagi di basis data%1. %2")
+                              .arg(perubahanTerakhir(*this, noidx), belumDitulis(status)));
+    int length = 0;
+    const char *text = q.Text(0, &length);
+    if (QByteArray::fromRawData(text, length) != dibaca.baris) {
+        QString aksi;
+        const QString when = perubahanTerakhir(*this, noidx, &aksi);
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak dibuka. %3")
+                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
+                                                                         : QStringLiteral("diubah"),
+                                   when, belumDitulis(status)));
+    }
 }
 
 TdmAset::WriteTransaction::~WriteTransaction()
@@ -366,15 +507,32 @@ void TdmAset::WriteTransaction::commit()
     m_done = true;
 }
 
-void TdmAset::InsertAset(const AsetRecord &record)
+qint64 TdmAset::InsertAset(const AsetRecord &record, bool noasetIkutKunci)
 {
     WriteTransaction trx(*this);
-    execute(trx.db(), Schema::kInsertAset, recordValues(record));
-    Riwayat::record(trx.db(), record.noidx, Riwayat::Tambah);
+    AsetRecord row = record;
+    // Another program may have added an asset under the proposed key since
+    // it was proposed; the row then takes the next free one.
+    TSQLQuery taken;
+    taken.Open(trx.db(), QStringLiteral("select 1 from aset where noidx=?"), {row.noidx});
+    if (!taken.IsEmpty()) {
+        taken.Close();
+        row.noidx = NextNoIdx();
+        if (noasetIkutKunci) {
+            row.noaset = QString::number(row.noidx);
+            if (NoAsetTaken(row.noaset, row.noidx))
+                throw korvat::Error(
+                    QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
+        }
+    }
+    taken.Close();
+    execute(trx.db(), Schema::kInsertAset, recordValues(row));
+    Riwayat::record(trx.db(), row.noidx, Riwayat::Tambah);
     trx.commit();
+    return row.noidx;
 }
 
-void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes)
+void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca)
 {
     // Column names are the program's own; only values come from the user.
     QStringList columns;
@@ -395,18 +553,19 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes)
     if (columns.isEmpty())
         return;
     values << noidx;
-    WriteTransaction trx(*this);
-    korvat::Engine &db = trx.db();
+    const auto trx = beginWrite(dibaca, QString());
+    korvat::Engine &db = trx->db();
+    checkVersi(db, noidx, dibaca, QString());
     const AsetRecord before = readRecord(db, noidx);
     if (execute(db, Schema::updateAset(columns), values) != 1)
         notFound(noidx);
     Riwayat::record(db, noidx, Riwayat::Ubah, Riwayat::diff(before, readRecord(db, noidx)));
-    trx.commit();
+    trx->commit();
 }
 
-void TdmAset::DeleteAset(qint64 noidx)
+void TdmAset::DeleteAset(qint64 noidx, const AsetVersi &dibaca)
 {
-    setStatus(noidx, QStringLiteral("0"));
+    setStatus(noidx, QStringLiteral("0"), dibaca);
 }
 
 qint64 TdmAset::NextNoIdx()
@@ -440,22 +599,70 @@ bool TdmAset::NoSerialTaken(const QString &noserial, qint64 exceptNoIdx)
     return !q.IsEmpty();
 }
 
-AsetRecord TdmAset::ReadAset(qint64 noidx, UnreadableDate date)
+AsetRecord TdmAset::ReadAset(qint64 noidx, UnreadableDate date, AsetVersi *versi)
 {
-    return readRecord(DBCon.db(), noidx, date == UnreadableDate::Throw);
+    korvat::Engine &db = DBCon.db();
+    if (!versi)
+        return readRecord(db, noidx, date == UnreadableDate::Throw);
+    versi->generasi = DBCon.m_generasi;
+    return readRecord(db, noidx, date == UnreadableDate::Throw, &versi->baris);
 }
 
-void TdmAset::setStatus(qint64 noidx, const QString &status)
+AsetVersi TdmAset::VersiTampil(const AsetRecord &shown)
 {
-    WriteTransaction trx(*this);
-    korvat::Engine &db = trx.db();
+    AsetVersi versi;
+    AsetRecord now;
+    try {
+        now = ReadAset(shown.noidx, UnreadableDate::Invalid, &versi);
+    } catch (const korvat::DatabaseError &) {
+        throw;
+    } catch (const korvat::Error &) {
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini tidak ada lagi di basis data%1. Daftar aset "
+                                         "dimuat ulang; periksa data terbaru lalu ulangi.")
+                              .arg(perubahanTerakhir(*this, shown.noidx)));
+    }
+    const auto deleted = [](const AsetRecord &r) { return r.status != QLatin1String("1"); };
+    if (now.useraset != shown.useraset || now.noaset != shown.noaset ||
+        now.tglbeli != shown.tglbeli || now.namaaset != shown.namaaset ||
+        !(now.harga == shown.harga) || now.noserial != shown.noserial ||
+        now.keterangan != shown.keterangan || deleted(now) != deleted(shown)) {
+        QString aksi;
+        const QString when = perubahanTerakhir(*this, shown.noidx, &aksi);
+        throw AsetBerubah(AsetBerubah::Baris,
+                          QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak daftar "
+                                         "dimuat. Daftar aset dimuat ulang; periksa data "
+                                         "terbaru lalu ulangi.")
+                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
+                                                                         : QStringLiteral("diubah"),
+                                   when));
+    }
+    return versi;
+}
+
+void TdmAset::bumpGeneration(korvat::Engine &stage)
+{
+    // Above both the register's and the backup's, so it is new to every
+    // program that has the file open.
+    const qint64 next = std::max(readGenerasi(stage), readGenerasi(DBCon.db())) + 1;
+    Schema::ensure(stage, Schema::Pengaturan);
+    execute(stage, "insert or replace into pengaturan (kunci, nilai) values (?, ?)",
+            {QLatin1String(kKunciGenerasi), QString::number(next)});
+    DBCon.m_generasiSendiri = next;
+}
+
+void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)
+{
+    const auto trx = beginWrite(dibaca, status);
+    korvat::Engine &db = trx->db();
+    checkVersi(db, noidx, dibaca, status);
     AsetRecord record = readRecord(db, noidx);
     const AsetRecord before = record;
     record.status = status;
     execute(db, Schema::kUpdateStatus, {status, noidx});
     Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
                     Riwayat::diff(before, record));
-    trx.commit();
+    trx->commit();
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "error.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +35,32 @@ struct OrgDetails
     QString nama;
     QString alamat;
     QString keterangan;
+};
+
+// What a reader saw of an asset row: the nine columns as stored (type and
+// bytes) and the register's generation at the time. A write given it finds
+// the row exactly so, or writes nothing and throws AsetBerubah. An empty one
+// asks for no check.
+struct AsetVersi
+{
+    QByteArray baris;
+    qint64 generasi = 0;
+    bool isEmpty() const { return baris.isEmpty(); }
+};
+
+// A write refused because the register changed elsewhere since it was read:
+// the row itself (Baris), or the whole register, restored from a backup by
+// another KORVAT (Pemulihan). Nothing was written; the caller reloads what
+// it shows.
+class AsetBerubah : public korvat::Error
+{
+public:
+    enum Sebab { Baris, Pemulihan };
+    AsetBerubah(Sebab sebab, const QString &message) : korvat::Error(message), m_sebab(sebab) {}
+    Sebab sebab() const noexcept { return m_sebab; }
+
+private:
+    Sebab m_sebab;
 };
 
 // A row key as the grid holds it (noidx in decimal); throws korvat::Error
@@ -81,9 +110,14 @@ public:
     korvat::Engine &db();
 
 private:
+    friend class TdmAset;
     std::unique_ptr<korvat::Engine> m_db;
     bool m_retry = false; // the last Open failed
     bool m_foreign = false;
+    // The register's generation as this connection knows it, and the last
+    // one this program made itself (by a restore).
+    qint64 m_generasi = 0;
+    qint64 m_generasiSendiri = -1;
 };
 
 // A forward cursor over the result of one statement. Reads convert a NULL to
@@ -169,7 +203,11 @@ public:
     // One write on the connection: a transaction that rolls back unless
     // committed; throws korvat::Error with ReadOnlyReason() on a file that
     // may only be read. quAset's result is let go first, so a list read never
-    // holds the file while it is written.
+    // holds the file while it is written. It takes the file's write lock at
+    // once, so two programs writing at the same time wait for each other
+    // instead of failing. When another KORVAT restored a backup into the
+    // file since this connection last looked, it throws AsetBerubah
+    // (Pemulihan) and writes nothing; the write after it goes through.
     class WriteTransaction
     {
     public:
@@ -184,6 +222,9 @@ public:
         korvat::Engine &m_db;
         bool m_done = false;
     };
+    // Called when a write finds the register restored by another program,
+    // before the refusal is thrown: whatever shows the register reloads.
+    std::function<void()> onDipulihkanDiTempatLain;
     // The open connection, for reads that run a statement of their own.
     korvat::Engine &database() { return DBCon.db(); }
     // The path of the open file.
@@ -191,21 +232,41 @@ public:
     // Closes the query and the connection; safe to call more than once.
     void CloseTable();
 
-    // Writes all nine columns of a new row. Each write to an asset also
-    // records its change history in the same transaction.
-    void InsertAset(const AsetRecord &record);
+    // Writes all nine columns of a new row; the key it was written under.
+    // When another program took record.noidx meanwhile, the row takes the
+    // next free key, and with noasetIkutKunci its asset number becomes that
+    // key too (the number proposed from the key, kept by the clerk). Each
+    // write to an asset also records its change history in the same
+    // transaction.
+    qint64 InsertAset(const AsetRecord &record, bool noasetIkutKunci = false);
     // Writes the given columns of the row with that key and nothing else;
-    // no changes write nothing. Throws when there is no such row.
-    void UpdateAset(qint64 noidx, const AsetChanges &changes);
+    // no changes write nothing. Throws when there is no such row. With
+    // dibaca (from ReadAset), a row that differs from what was read in any
+    // column, or a register restored since, is left as it is and
+    // AsetBerubah says who changed it and when.
+    void UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca = {});
     // Marks the row deleted: status becomes "0", every other column stays as
-    // stored. Throws when there is no such row.
-    void DeleteAset(qint64 noidx);
+    // stored. Throws when there is no such row; dibaca as for UpdateAset.
+    void DeleteAset(qint64 noidx, const AsetVersi &dibaca = {});
     // The row with that key; throws when there is none. A purchase date that
     // reads as no date throws, or with Invalid gives an invalid tglbeli.
-    AsetRecord ReadAset(qint64 noidx, UnreadableDate date = UnreadableDate::Throw);
+    // versi receives what a later write compares.
+    AsetRecord ReadAset(qint64 noidx, UnreadableDate date = UnreadableDate::Throw,
+                        AsetVersi *versi = nullptr);
+    // What a write compares, when the stored row with shown.noidx still reads
+    // as a list loaded earlier showed it (texts, date, price, and whether it
+    // is deleted); else throws AsetBerubah, naming who changed it and when.
+    AsetVersi VersiTampil(const AsetRecord &shown);
     // Sets status alone ("0" deleted, "1" active) of the row with that key;
-    // every other column stays as stored. Throws when there is no such row.
-    void setStatus(qint64 noidx, const QString &status);
+    // every other column stays as stored. Throws when there is no such row;
+    // dibaca as for UpdateAset.
+    void setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca = {});
+
+    // Gives the register a new generation in stage, the file a restore is
+    // about to copy into this one (call inside stage's transaction): every
+    // other KORVAT on the file then refuses its next write once, and this
+    // one takes the new generation as its own.
+    void bumpGeneration(korvat::Engine &stage);
 
     // The key a new row gets: one above the largest key, 1 for an empty
     // table. Throws when the largest key is already the largest integer.
@@ -215,6 +276,17 @@ public:
     bool NoAsetTaken(const QString &noaset, qint64 exceptNoIdx);
     bool NoSerialTaken(const QString &noserial, qint64 exceptNoIdx);
 
+private:
+    // Throws AsetBerubah when the file's generation is not the one this
+    // connection knows (adopting it), or the row differs from dibaca.
+    void checkGenerasi(korvat::Engine &db);
+    void checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &dibaca,
+                    const QString &status);
+    // A write of an asset as read: a restore elsewhere is told as one that
+    // came after the read.
+    std::unique_ptr<WriteTransaction> beginWrite(const AsetVersi &dibaca, const QString &status);
+
+public:
     // Organisation details, kept in a small table of their own; empty texts
     // when none were ever saved.
     OrgDetails ReadOrganisasi();

@@ -1,6 +1,8 @@
 #include "fixture.h"
 #include "modaldialog.h"
 
+#include "core/cadangan.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -215,6 +217,105 @@ private slots:
             ProgramUnderTest::rows(),
             (QStringList{"1 N-1 Rak 1500000 1", "2 N-2 Rak 1500000 1", "3 N-3 Rak 1500000 1"}));
         QCOMPARE(FormMain->StatusPanel(3), QStringLiteral("4.500.000"));
+    }
+
+    // Another KORVAT on the same file changes the asset while the edit form
+    // is open: the save writes nothing, says so, reloads the list and keeps
+    // the typed text; a second save then writes the typed change.
+    void editChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("shownName"); // grid after the reload
+        QTest::addColumn<bool>("secondSaveWrites");
+        QTest::newRow("edited") << "edit" << "diubah di tempat lain (Ubah, "
+                                << "Kursi lipat" << true;
+        QTest::newRow("deleted") << "delete" << "dihapus di tempat lain (Hapus, "
+                                 << "Kursi*" << true;
+        QTest::newRow("restored from a backup")
+            << "restore" << "dipulihkan dari cadangan di tempat lain" << "Papan" << false;
+    }
+    void editChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, said);
+        QFETCH(QString, shownName);
+        QFETCH(bool, secondSaveWrites);
+        fillTable();
+        {
+            auto raw = openRaw(QStringLiteral("cadangan.sdb"));
+            createAsetTable(raw);
+            addRow(raw, 1, "Dewi", "P-1", 2458484.5, "Papan", 9, "P-S", "", "1");
+        }
+        start();
+        app->action("MenuTampilAsetTerhapus")->trigger(); // deleted assets shown
+        openEdit(1);
+        QCOMPARE(field("ednoidx")->text(), QStringLiteral("1"));
+        field("edUser")->setText(QStringLiteral("Diketik"));
+
+        TdmAset other; // the other KORVAT
+        other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        other.DBCon.Open();
+        if (elsewhere == QLatin1String("edit")) {
+            AsetChanges name;
+            name.namaaset = QStringLiteral("Kursi lipat");
+            other.UpdateAset(1, name);
+        } else if (elsewhere == QLatin1String("delete")) {
+            other.DeleteAset(1);
+        } else {
+            Cadangan::restore(other, QStringLiteral("cadangan.sdb"), QStringLiteral("sebelum.sdb"));
+        }
+        const QStringList stored = ProgramUnderTest::rows();
+
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QVERIFY2(dialogs->lastText().contains(said), qPrintable(dialogs->lastText()));
+        QCOMPARE(ProgramUnderTest::rows(), stored); // nothing written
+        QVERIFY(FormAset->isVisible());
+        QCOMPARE(field("edUser")->text(), QStringLiteral("Diketik"));
+        QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("1"));
+        QCOMPARE(FormMain->Cells(5, FormMain->Row()), shownName);
+
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->requests.size(), secondSaveWrites ? size_t(1) : size_t(2));
+        QCOMPARE(FormAset->isVisible(), !secondSaveWrites);
+        QCOMPARE(other.ReadAset(1).useraset,
+                 secondSaveWrites ? QStringLiteral("Diketik") : QStringLiteral("Dewi"));
+        if (secondSaveWrites) // the change made elsewhere stays
+            QCOMPARE(other.ReadAset(1).namaaset + other.ReadAset(1).status,
+                     elsewhere == QLatin1String("edit") ? QStringLiteral("Kursi lipat1")
+                                                        : QStringLiteral("Kursi0"));
+    }
+
+    // Another KORVAT added an asset under the proposed key meanwhile: the
+    // save takes the next key, and the number too when it was the proposed.
+    void addWhoseKeyWasTakenElsewhere_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the proposal kept
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("proposed number kept") << "" << "5";
+        QTest::newRow("number typed") << "B-1" << "B-1";
+    }
+    void addWhoseKeyWasTakenElsewhere()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        fillTable();
+        start();
+        openNew();
+        QCOMPARE(field("ednoidx")->text(), QStringLiteral("4"));
+        fillNew(typed.isEmpty() ? QStringLiteral("4") : typed, QStringLiteral("S-9"));
+        {
+            TdmAset other;
+            other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            other.DBCon.Open();
+            other.InsertAset({4, "Lain", "X-4", QDate(2024, 1, 1), "Rak", 1, "S-X", "", "1"});
+        }
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("5"));
+        QCOMPARE(FormMain->Cells(3, FormMain->Row()), saved);
+        QCOMPARE(field("ednoidx")->text(), QStringLiteral("6")); // ready for the next
     }
 
     void editKeepsNumberDateAndStatus()

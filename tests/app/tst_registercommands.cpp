@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include "core/cadangan.h"
+#include "core/pengaturan.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -180,6 +183,71 @@ private slots:
         QCOMPARE(column(3), (QStringList{"A-1", "A-2"}));
         QCOMPARE(FormMain->Row(), 2);
         QVERIFY(ProgramUnderTest::rows()[1].endsWith(QStringLiteral(" 1")));
+    }
+
+    // Another KORVAT changed the asset after the list was loaded: deleting
+    // (or undeleting) it writes nothing, says so and reloads the list.
+    void statusChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("elsewhere"); // SQL run by the other program
+        QTest::addColumn<QString>("stored");    // row 2 afterwards
+        QTest::newRow("delete after an edit") << "MenuHapusData"
+                                              << "update aset set namaaset = 'Lain' where noidx = 2"
+                                              << "2 A-2 Lain 2000 1";
+        QTest::newRow("delete after a delete") << "MenuHapusData"
+                                               << "update aset set status = '0' where noidx = 2"
+                                               << "2 A-2 Barang2 2000 0";
+        QTest::newRow("undelete after an edit") << "MenuPulihkanAset"
+                                                << "update aset set noaset = 'B-2' where noidx = 2"
+                                                << "2 B-2 Barang2 2000 0";
+    }
+    void statusChangedElsewhere()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, stored);
+        fill(2, 0);
+        if (command == QLatin1String("MenuPulihkanAset"))
+            openRaw().exec("update aset set status = '0' where noidx = 2");
+        ProgramUnderTest app;
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        FormMain->setRow(2);
+        const QString shownBefore = FormMain->Cells(3, 2) + FormMain->Cells(5, 2);
+        openRaw().exec(elsewhere.toStdString());
+        app.action(qPrintable(command))->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(2)); // the question, then the refusal
+        QVERIFY2(dialogs->lastText().contains(QLatin1String(" di tempat lain")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(ProgramUnderTest::rows()[1], stored);
+        // The list shows the asset as stored now.
+        QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("2"));
+        QVERIFY(FormMain->Cells(3, 2) + FormMain->Cells(5, 2) != shownBefore);
+    }
+
+    // Any write that finds the register restored by another KORVAT is
+    // refused once, and the list then shows the restored register.
+    void restoreElsewhereReloadsTheList()
+    {
+        fill(3, 0);
+        {
+            auto raw = openRaw(QStringLiteral("cadangan.sdb"));
+            createAsetTable(raw);
+            addRow(raw, 1, "u", "P-1", 2458484.5, "Papan", 9, "s", "", "1");
+        }
+        ProgramUnderTest app;
+        QCOMPARE(FormMain->RowCount(), 4);
+        {
+            TdmAset other;
+            other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            other.DBCon.Open();
+            Cadangan::restore(other, QStringLiteral("cadangan.sdb"), QStringLiteral("sebelum.sdb"));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            AsetBerubah, Pengaturan::save(*dmAset, QStringLiteral("x"), QStringLiteral("1")));
+        QTRY_COMPARE(column(3), QStringList{"P-1"});
+        Pengaturan::save(*dmAset, QStringLiteral("x"), QStringLiteral("1")); // once only
+        QVERIFY(dialogs->requests.empty());
     }
 
     void searchBoxKeys()

@@ -1,6 +1,7 @@
 #include "core/cadangan.h"
 #include "core/datamodule.h"
 #include "core/error.h"
+#include "core/pengaturan.h"
 #include "core/riwayat.h"
 #include "sampleassets.h"
 
@@ -212,12 +213,14 @@ private slots:
         };
         const QByteArray backupBytes = bytes();
 
-        // A fresh register holding the tables the restore leaves.
+        // A fresh register holding the tables the restore leaves: the
+        // restore also writes the register's generation into the settings.
         {
             TdmAset fresh;
             fresh.DBCon.DatabaseName = work.path("baru.sdb");
             fresh.DBCon.Open();
             fresh.InsertAset({1, "x", "x", QDate(2024, 1, 2), "x", 1, "", "", "1"});
+            Pengaturan::save(fresh, QStringLiteral("x"), QStringLiteral("x"));
         }
         TdmAset dm;
         openProgram(dm);
@@ -285,7 +288,9 @@ private slots:
             return out;
         };
         const char *const tables[] = {
-            "select * from identitas", "select * from asetfiskal", "select * from pengaturan",
+            "select * from identitas", "select * from asetfiskal",
+            // Beside the register's generation, which every restore writes anew.
+            "select * from pengaturan where kunci <> 'generasi'",
             "select id, waktu, noidx, aksi, rincian, keterangan from riwayat where id = 7"};
         writeSampleRegister();
         TdmAset dm;

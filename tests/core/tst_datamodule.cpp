@@ -411,15 +411,16 @@ private slots:
         r.noidx = 1;
         r.status = QStringLiteral("1");
         dm.InsertAset(r);
-        // Same key again: the insert fails and the file keeps one row.
-        QVERIFY_THROWS_EXCEPTION(std::exception, dm.InsertAset(r));
+        // Same key again (another program took it since it was proposed):
+        // the row takes the next free key.
+        QCOMPARE(dm.InsertAset(r), qint64(2));
         AsetChanges price;
         price.harga = 3;
         QVERIFY_THROWS_EXCEPTION(std::exception, dm.UpdateAset(99, price));
         dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) as n from aset"));
-        QCOMPARE(dm.quAset.AsInteger("n"), 1);
-        // The connection is usable after the failures, with no transaction left open.
-        r.noidx = 2;
+        QCOMPARE(dm.quAset.AsInteger("n"), 2);
+        // The connection is usable after the failure, with no transaction left open.
+        r.noidx = 3;
         dm.InsertAset(r);
     }
 

@@ -81,7 +81,7 @@ private slots:
     void aFailedWriteRecordsNothing_data()
     {
         QTest::addColumn<QString>("write");
-        QTest::newRow("insert of a taken key") << "insert";
+        QTest::newRow("insert whose number follows a taken key into a taken number") << "insert";
         QTest::newRow("update of a missing key") << "update";
         QTest::newRow("status of a missing key") << "status";
         QTest::newRow("insert refused by the file") << "trigger";
@@ -101,12 +101,12 @@ private slots:
         // read only.
         openRaw().exec("create trigger tolak before insert on aset when new.noaset = 'T' "
                        "begin select raise(abort, 'ditolak'); end");
-        dm.InsertAset({6, "Ani", "C-1", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
+        dm.InsertAset({6, "Ani", "7", QDate(2024, 5, 6), "Rak", 900, "S-6", "", "1"});
         AsetChanges edit;
         edit.namaaset = QStringLiteral("Rak");
         QVERIFY_THROWS_EXCEPTION(std::exception, [&] {
             if (write == QLatin1String("insert"))
-                dm.InsertAset({6, "B", "C-2", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"});
+                dm.InsertAset({6, "B", "6", QDate(2024, 5, 6), "Rak", 1, "S", "", "1"}, true);
             else if (write == QLatin1String("update"))
                 dm.UpdateAset(60, edit);
             else if (write == QLatin1String("status"))

@@ -6,3 +6,24 @@ QString CommandContext::databaseFolder() const
 {
     return QFileInfo(dmAset.FilePath()).absolutePath();
 }
+
+AsetRecord CommandContext::shownAset(int row) const
+{
+    const int r = row - 1;
+    const auto text = [&](AsetGridModel::Column column) {
+        const std::string_view bytes = rows.utf8(r, column);
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    };
+    AsetRecord shown;
+    shown.noidx = parseRowKey(text(AsetGridModel::ColNoIdx));
+    shown.useraset = text(AsetGridModel::ColUser);
+    shown.noaset = text(AsetGridModel::ColNoAset);
+    shown.tglbeli = rows.tglbeli(r);
+    shown.namaaset = text(AsetGridModel::ColNamaBarang);
+    shown.harga = rows.harga(r);
+    shown.noserial = text(AsetGridModel::ColNoSerial);
+    shown.keterangan = text(AsetGridModel::ColKeterangan);
+    // Only whether it is deleted shows.
+    shown.status = rows.isDeleted(r) ? QStringLiteral("0") : QStringLiteral("1");
+    return shown;
+}

@@ -36,6 +36,10 @@ struct CommandContext
     // New organisation details for the caption and the reports.
     std::function<void(const OrgDetails &org)> setOrganisasi;
 
+    // The asset of a grid row (row 0 the header) as the list showed it, for
+    // a write that must find it unchanged.
+    AsetRecord shownAset(int row) const;
+
     // The folder of the open database, where backups go by default.
     QString databaseFolder() const;
 };

@@ -16,7 +16,16 @@ void HapusAset(const CommandContext &ctx)
     if (!Dialogs::Konfirmasi(ctx.parent, question))
         return;
     Dialogs::guarded(ctx.parent, QStringLiteral("Aset tidak dapat dihapus"), [&] {
-        ctx.dmAset.DeleteAset(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, row)));
+        // Refused when another program changed the asset since the list
+        // was loaded; the list then shows it as it is now.
+        try {
+            const AsetRecord shown = ctx.shownAset(row);
+            ctx.dmAset.DeleteAset(shown.noidx, ctx.dmAset.VersiTampil(shown));
+        } catch (const AsetBerubah &) {
+            Dialogs::guarded(ctx.parent,
+                             [&] { ctx.Baca_Aset(grid.Cells(AsetGridModel::ColNoIdx, row)); });
+            throw;
+        }
         // The row above, or the deleted row itself when it was the only one;
         // above row 1 is the header, whose text matches no key.
         const QString reselect = grid.RowCount() <= 2

@@ -18,7 +18,13 @@ void PulihkanAset(const CommandContext &ctx)
         return;
     Dialogs::guarded(ctx.parent, [&] {
         const QString key = grid.Cells(AsetGridModel::ColNoIdx, row);
-        ctx.dmAset.setStatus(parseRowKey(key), QStringLiteral("1"));
+        try {
+            const AsetRecord shown = ctx.shownAset(row);
+            ctx.dmAset.setStatus(shown.noidx, QStringLiteral("1"), ctx.dmAset.VersiTampil(shown));
+        } catch (const AsetBerubah &) {
+            Dialogs::guarded(ctx.parent, [&] { ctx.Baca_Aset(key); });
+            throw;
+        }
         ctx.Baca_Aset(key);
     });
 }
