@@ -4,6 +4,7 @@
 #include "ekspor.h"
 #include "engine.h"
 #include "error.h"
+#include "lembarkerja.h"
 #include "riwayat.h"
 #include "schema.h"
 
@@ -219,12 +220,14 @@ bool ImporData::parseHarga(std::string_view s, double *value)
 
 void ImporData::addRow(const std::vector<std::string> &fields, const int map[FieldCount], int baris)
 {
-    static const std::string none;
-    const std::string *values[FieldCount];
+    // Each cell as written, less the apostrophe our export puts before a
+    // text that looks like a formula.
+    std::string_view values[FieldCount];
     bool blank = true;
     for (int f = 0; f < FieldCount; ++f) {
-        values[f] = map[f] >= 0 && size_t(map[f]) < fields.size() ? &fields[size_t(map[f])] : &none;
-        if (!trimmed(*values[f]).empty())
+        if (map[f] >= 0 && size_t(map[f]) < fields.size())
+            values[f] = LembarKerja::tanpaPengaman(fields[size_t(map[f])]);
+        if (!trimmed(values[f]).empty())
             blank = false;
     }
     if (blank) // an empty line, or one a spreadsheet filled with separators only
@@ -234,7 +237,7 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
     row.baris = baris;
     row.start[0] = quint32(m_arena.size());
     for (int f = 0; f < FieldCount; ++f) {
-        m_arena.append(*values[f]);
+        m_arena.append(values[f]);
         row.start[f + 1] = quint32(m_arena.size());
     }
     unsigned problems = 0;
@@ -248,25 +251,25 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
                     {NamaBarang, NamaKosong},
                     {NoSerial, SerialKosong}};
     for (const auto &r : required)
-        if (values[r.field]->empty())
+        if (values[r.field].empty())
             problems |= r.problem;
-    if (!values[TglBeli]->empty() && !parseTanggal(*values[TglBeli], &row.tglbeli))
+    if (!values[TglBeli].empty() && !parseTanggal(values[TglBeli], &row.tglbeli))
         problems |= TglSalah;
-    if (!parseHarga(*values[Harga], &row.harga))
+    if (!parseHarga(values[Harga], &row.harga))
         problems |= HargaSalah;
-    const std::string_view status = trimmed(*values[Status]);
+    const std::string_view status = trimmed(values[Status]);
     if (status.empty() || status == "1" || sameLetters(status, "aktif"))
         row.aktif = true;
     else if (status == "0" || sameLetters(status, "dihapus"))
         row.aktif = false;
     else
         problems |= StatusSalah;
-    if (!values[NamaBarang]->empty() && values[NamaBarang]->back() == '*')
+    if (!values[NamaBarang].empty() && values[NamaBarang].back() == '*')
         problems |= NamaBintang;
     for (int f = 0; f < FieldCount; ++f) {
-        if (!QByteArrayView(values[f]->data(), qsizetype(values[f]->size())).isValidUtf8())
+        if (!QByteArrayView(values[f].data(), qsizetype(values[f].size())).isValidUtf8())
             problems |= BukanUtf8;
-        if (hasControl(*values[f], f == Keterangan))
+        if (hasControl(values[f], f == Keterangan))
             problems |= KarakterKendali;
     }
     row.masalah = problems;
