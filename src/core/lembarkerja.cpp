@@ -95,9 +95,13 @@ void Csv::field(const QString &text)
 void Csv::whole(double value)
 {
     separate();
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%lld", std::llround(value));
-    m_out.append(buffer, size_t(n));
+    if (std::fabs(value) < 9e18) {
+        char buffer[32];
+        const int n = std::snprintf(buffer, sizeof buffer, "%lld", std::llround(value));
+        m_out.append(buffer, size_t(n));
+    } else { // beyond 64 bits, as stored data may be
+        m_out += Formats::bilanganBulat(value).toStdString();
+    }
 }
 
 void Csv::date(const QDate &date)

@@ -207,6 +207,26 @@ for r in ws.iter_rows(min_row=2):
         QCOMPARE(lines, expected);
     }
 
+    // A stored price beyond 64-bit integers is written as it is, never wrapped.
+    void csvWritesHugeStoredPricesWhole()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "Budi", "A-1", 2458484.5, "Meja", 1e20, "S-1", "", "1");
+        }
+        TdmAset dm;
+        openProgramDb(dm, work.path());
+        AsetGridModel grid;
+        loadGrid(dm, grid);
+        Ekspor::csv(grid, work.path("aset.csv"));
+        QFile f(work.path("aset.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().split('\n').value(1),
+                 QByteArray("A-1;Budi;01/01/2019;Meja;100000000000000000000;S-1;;Aktif\r"));
+    }
+
     // Cells an XLSX cannot hold as they are: a date before 1900 goes in as text,
     // a text over the cell limit is cut to end in "…" and its row is named.
     void xlsxKeepsOldDatesAndCutsOverlongTexts()
