@@ -4,6 +4,7 @@
 #include "ekspor.h"
 #include "engine.h"
 #include "error.h"
+#include "formats.h"
 #include "lembarkerja.h"
 #include "riwayat.h"
 #include "schema.h"
@@ -11,6 +12,8 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <csv.h>
@@ -51,11 +54,21 @@ bool digits(std::string_view s, size_t from, size_t to, int *out)
     return true;
 }
 
-// Control characters; a line break (LF or CR LF) is allowed where lineBreaks.
+// Control characters (C0, DEL, C1) and the bidirectional embeddings,
+// overrides and isolates that make a text read otherwise than it is stored;
+// a line break (LF or CR LF) is allowed where lineBreaks.
 bool hasControl(std::string_view s, bool lineBreaks)
 {
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
+        const auto next = [&](size_t k) {
+            return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
+        };
+        if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F)
+            return true; // U+0080 to U+009F
+        if (c == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xAA && next(2) <= 0xAE) ||
+                          (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9)))
+            return true; // U+202A to U+202E, U+2066 to U+2069
         if (c >= 0x20 && c != 0x7F)
             continue;
         if (lineBreaks && (c == '\n' || (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')))
@@ -137,9 +150,17 @@ struct CsvSink
             if (i == 0 && name.rfind(kBom, 0) == 0)
                 name.erase(0, 3);
             const QString key = headerKey(QString::fromUtf8(name.data(), qsizetype(name.size())));
-            for (int f = 0; f < ImporData::FieldCount; ++f)
-                if (map[f] < 0 && key == headerKey(names.at(f)))
-                    map[f] = int(i);
+            for (int f = 0; f < ImporData::FieldCount; ++f) {
+                if (key != headerKey(names.at(f)))
+                    continue;
+                if (map[f] >= 0) {
+                    error = QStringLiteral("Kolom \"%1\" ada dua kali di baris judul; "
+                                           "hapus atau ganti nama salah satunya")
+                                .arg(names.at(f));
+                    return;
+                }
+                map[f] = int(i);
+            }
         }
         QStringList missing;
         for (int f = 0; f < ImporData::Status; ++f)
@@ -253,10 +274,16 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
     for (const auto &r : required)
         if (values[r.field].empty())
             problems |= r.problem;
+    if (!values[NoAset].empty() && trimmed(values[NoAset]).empty())
+        problems |= NoAsetKosong; // spaces only: no number to find the asset by
     if (!values[TglBeli].empty() && !parseTanggal(values[TglBeli], &row.tglbeli))
         problems |= TglSalah;
+    else if (!values[TglBeli].empty() && !Formats::dalamRentang(row.tglbeli))
+        problems |= TglLuarRentang;
     if (!parseHarga(values[Harga], &row.harga))
         problems |= HargaSalah;
+    else if (row.harga < 0)
+        problems |= HargaNegatif;
     const std::string_view status = trimmed(values[Status]);
     if (status.empty() || status == "1" || sameLetters(status, "aktif"))
         row.aktif = true;
@@ -290,6 +317,10 @@ void ImporData::read(const QString &path)
     m_arena.reserve(size_t(file.size()));
     m_rows.reserve(size_t(file.size() / 48));
     QByteArray chunk = file.read(1 << 16);
+    // UTF-16 and UTF-32 (with or without their byte-order mark) hold NUL bytes
+    // in any text of ours; a UTF-8 CSV never does.
+    if (chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF") || chunk.contains('\0'))
+        throw korvat::Error(QStringLiteral("Berkas harus berformat UTF-8"));
     if (chunk.startsWith(kBom))
         chunk.remove(0, 3);
     // The separator is the one the header line uses most; ";" wins a tie.
@@ -365,6 +396,15 @@ QString ImporData::text(int row, Field field) const
 }
 
 namespace {
+// An asset number as a clerk would read it: case, surrounding spaces and
+// no-break spaces set aside.
+QString kunciNoAset(std::string_view s)
+{
+    QString t = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    return t.trimmed().toCaseFolded();
+}
+
 std::unordered_set<std::string> columnValues(korvat::Engine &db, const char *sql)
 {
     std::unordered_set<std::string> values;
@@ -407,6 +447,26 @@ void ImporData::check(TdmAset &dm)
     };
     repeats(NoAset, NoAsetGanda);
     repeats(NoSerial, SerialGanda);
+
+    // Numbers that only look different: warned, as the clerk may mean the same asset.
+    QSet<QString> existing;
+    for (const std::string &a : noaset)
+        existing.insert(kunciNoAset(a));
+    QHash<QString, std::string_view> earlier;
+    for (int i = 0; i < size(); ++i) {
+        const std::string_view a = utf8(i, NoAset);
+        if (a.empty())
+            continue;
+        Row &r = m_rows[size_t(i)];
+        const QString key = kunciNoAset(a);
+        if (!(r.masalah & NoAsetAda) && existing.contains(key))
+            r.masalah |= NoAsetMirip;
+        const auto at = earlier.constFind(key);
+        if (at == earlier.cend())
+            earlier.insert(key, a);
+        else if (*at != a)
+            r.masalah |= NoAsetMiripGanda;
+    }
 }
 
 QString ImporData::masalahText(int row) const
@@ -431,6 +491,12 @@ QString ImporData::masalahText(int row) const
         {BukanUtf8, "teks bukan UTF-8"},
         {SerialAda, "No. Serial sudah ada di daftar aset (peringatan)"},
         {SerialGanda, "No. Serial berulang di berkas (peringatan)"},
+        {NoAsetMirip, "No. Aset mirip nomor yang sudah ada di daftar aset, hanya beda huruf "
+                      "besar/kecil atau spasi (peringatan)"},
+        {NoAsetMiripGanda, "No. Aset mirip nomor lain di berkas, hanya beda huruf besar/kecil "
+                           "atau spasi (peringatan)"},
+        {HargaNegatif, "Harga negatif"},
+        {TglLuarRentang, "Tgl. Pembelian di luar 01/01/1900 sampai 31/12/9999"},
     };
     QStringList out;
     const unsigned problems = masalah(row);
