@@ -205,6 +205,10 @@ void TFormAset::save()
         warn(ui->edHarga, QStringLiteral("Harga harus berupa angka"));
         return;
     }
+    if ((isNew || changed(ui->edHarga)) && !Formats::hargaDalamBatas(harga)) {
+        warn(ui->edHarga, QStringLiteral("Harga terlalu besar"));
+        return;
+    }
 
     // No key was proposed when the dialog opened (the file could not be
     // read then): ask again, which reports why when it still cannot.

@@ -11,9 +11,10 @@
 using namespace Fiskal;
 
 TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
-                         const std::optional<Pengaturan> &tersimpan, std::vector<qint64> daftar)
+                         const std::optional<Pengaturan> &tersimpan, std::vector<qint64> daftar,
+                         const QString &salah)
     : QDialog(parent), ui(std::make_unique<Ui::TFormFiskal>()), m_dmAset(dmAset),
-      m_noidx(aset.noidx), m_harga(harga), m_daftar(std::move(daftar))
+      m_noidx(aset.noidx), m_harga(harga), m_daftar(std::move(daftar)), m_salah(salah)
 {
     ui->setupUi(this);
     ui->lbAset->setText(QStringLiteral("%1 - %2, harga %3, dibeli %4")
@@ -40,6 +41,15 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
             ui->cbxKelompok->setCurrentIndex(int(i));
     ui->cbxMetode->setCurrentIndex(p.metode == Metode::SaldoMenurun ? 1 : 0);
     ui->edMulai->setDate(QDate(p.tahunMulai, p.bulanMulai, 1));
+    if (!m_salah.isEmpty()) {
+        // Nothing stands in for settings that cannot be shown: the fields
+        // start unchosen and Simpan waits for the clerk's own choice.
+        ui->cbxKelompok->setCurrentIndex(-1);
+        ui->cbxMetode->setCurrentIndex(-1);
+        ui->edMulai->setMinimumDate(QDate(1899, 12, 1));
+        ui->edMulai->setSpecialValueText(QStringLiteral("--/----"));
+        ui->edMulai->setDate(ui->edMulai->minimumDate());
+    }
 
     connect(ui->cbxKelompok, &QComboBox::currentIndexChanged, this, &TFormFiskal::isianBerubah);
     connect(ui->cbxMetode, &QComboBox::currentIndexChanged, this, &TFormFiskal::isianBerubah);
@@ -61,6 +71,15 @@ Pengaturan TFormFiskal::pengaturan() const
     return p;
 }
 
+bool TFormFiskal::lengkap() const
+{
+    if (m_salah.isEmpty())
+        return true;
+    const int k = ui->cbxKelompok->currentIndex();
+    return k >= 0 && ui->edMulai->date() != ui->edMulai->minimumDate() &&
+           (ui->cbxMetode->currentIndex() >= 0 || !disusutkan(daftarAturan()[size_t(k)].kelompok));
+}
+
 void TFormFiskal::isianBerubah()
 {
     // Declining balance is not allowed for buildings and land: the choice is
@@ -74,6 +93,15 @@ void TFormFiskal::isianBerubah()
         return;
     }
     ui->cbxMetode->setEnabled(disusutkan(k));
+    ui->bbtnSimpan->setEnabled(lengkap());
+    if (!lengkap()) {
+        ui->sgridJadwal->setRowCount(0);
+        ui->lbCatatan->setText(
+            QStringLiteral("Pengaturan fiskal tersimpan tidak dapat dipakai (%1). Pilih kelompok, "
+                           "metode dan bulan mulai, lalu Simpan.")
+                .arg(m_salah));
+        return;
+    }
     tampilJadwal();
 }
 
@@ -115,6 +143,8 @@ void TFormFiskal::tampilJadwal()
 
 void TFormFiskal::bbtnSimpanClick()
 {
+    if (!lengkap())
+        return;
     const bool saved = Dialogs::guarded(this, [&] {
         FiskalStore(m_dmAset).Simpan(m_noidx, pengaturan(),
                                      ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});

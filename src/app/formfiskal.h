@@ -21,9 +21,11 @@ class TFormFiskal : public QDialog
 
 public:
     // daftar: the keys of the listed assets, for the apply-to-all choice;
-    // the save goes into dmAset's database.
+    // the save goes into dmAset's database. salah: why the stored settings
+    // cannot be shown; the dialog then says so and starts with nothing chosen.
     TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
-                const std::optional<Fiskal::Pengaturan> &tersimpan, std::vector<qint64> daftar);
+                const std::optional<Fiskal::Pengaturan> &tersimpan, std::vector<qint64> daftar,
+                const QString &salah = {});
     ~TFormFiskal() override;
 
     // What the fields hold now.
@@ -35,6 +37,8 @@ public slots:
 
 private:
     void isianBerubah();
+    // Every field chosen (always, unless stored settings were unusable).
+    bool lengkap() const;
     void tampilJadwal();
 
     std::unique_ptr<Ui::TFormFiskal> ui;
@@ -42,4 +46,5 @@ private:
     qint64 m_noidx;
     qint64 m_harga;
     std::vector<qint64> m_daftar;
+    QString m_salah;
 };

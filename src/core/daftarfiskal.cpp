@@ -5,20 +5,32 @@
 
 namespace Fiskal {
 
+namespace {
+// Some ten thousand assets at the top of the price range fill 64 bits: such
+// a list is refused rather than summed wrong.
+void tambahkan(qint64 &jumlah, qint64 nilai)
+{
+    if (__builtin_add_overflow(jumlah, nilai, &jumlah))
+        throw korvat::Error(QStringLiteral(
+            "Jumlah daftar penyusutan fiskal terlalu besar untuk dihitung (lebih dari "
+            "9.223.372.036.854.775.807 rupiah); periksa harga aset yang sangat besar"));
+}
+} // namespace
+
 void Jumlah::tambah(const BarisAset &b)
 {
-    harga += b.harga;
-    nilaiAwal += b.nilaiAwal;
-    penyusutan += b.penyusutan;
-    nilaiAkhir += b.nilaiAkhir;
+    tambahkan(harga, b.harga);
+    tambahkan(nilaiAwal, b.nilaiAwal);
+    tambahkan(penyusutan, b.penyusutan);
+    tambahkan(nilaiAkhir, b.nilaiAkhir);
 }
 
 void Jumlah::tambah(const Jumlah &j)
 {
-    harga += j.harga;
-    nilaiAwal += j.nilaiAwal;
-    penyusutan += j.penyusutan;
-    nilaiAkhir += j.nilaiAkhir;
+    tambahkan(harga, j.harga);
+    tambahkan(nilaiAwal, j.nilaiAwal);
+    tambahkan(penyusutan, j.penyusutan);
+    tambahkan(nilaiAkhir, j.nilaiAkhir);
 }
 
 QString judulTanpaData()

@@ -43,8 +43,9 @@ void csv(const AsetGridModel &grid, const QString &path)
     out.commit();
 }
 
-void xlsx(const AsetGridModel &grid, const QString &path)
+QList<int> xlsx(const AsetGridModel &grid, const QString &path)
 {
+    QList<int> cut;
     LembarKerja::Xlsx book(path, "Aset");
     const double widths[] = {14, 18, 14, 30, 14, 18, 36, 9, 14, 14, 14, 14, 14};
     book.widths(widths, 13);
@@ -55,25 +56,50 @@ void xlsx(const AsetGridModel &grid, const QString &path)
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r) {
         const int row = r + 1;
-        book.text(row, 0, grid.utf8(r, AsetGridModel::ColNoAset));
-        book.text(row, 1, grid.utf8(r, AsetGridModel::ColUser));
+        bool dipotong = book.text(row, 0, grid.utf8(r, AsetGridModel::ColNoAset));
+        dipotong |= book.text(row, 1, grid.utf8(r, AsetGridModel::ColUser));
         book.date(row, 2, grid.tglbeli(r));
-        book.text(row, 3, grid.utf8(r, AsetGridModel::ColNamaBarang));
+        dipotong |= book.text(row, 3, grid.utf8(r, AsetGridModel::ColNamaBarang));
         const double harga = grid.harga(r);
         book.number(row, 4, harga, book.money());
-        book.text(row, 5, grid.utf8(r, AsetGridModel::ColNoSerial));
-        book.text(row, 6, grid.utf8(r, AsetGridModel::ColKeterangan));
+        dipotong |= book.text(row, 5, grid.utf8(r, AsetGridModel::ColNoSerial));
+        dipotong |= book.text(row, 6, grid.utf8(r, AsetGridModel::ColKeterangan));
+        if (dipotong)
+            cut << r;
         book.text(row, 7, std::string_view(grid.isDeleted(r) ? "Dihapus" : "Aktif"));
         const Depresiasi d = Depresiasi::of(harga);
         for (int k = 0; k < 5; ++k)
             book.number(row, 8 + k, d.tampil(k), book.money());
     }
     book.commit();
+    return cut;
 }
 
-void toFile(const AsetGridModel &grid, const QString &path)
+QList<int> toFile(const AsetGridModel &grid, const QString &path)
 {
-    LembarKerja::menurutJenis(grid, path, csv, xlsx);
+    if (LembarKerja::jenisBerkas(path) == LembarKerja::Jenis::Csv) {
+        csv(grid, path);
+        return {};
+    }
+    return xlsx(grid, path);
+}
+
+QString pesanDipotong(const AsetGridModel &grid, const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return {};
+    constexpr int kDisebut = 10;
+    QStringList names;
+    for (int i = 0; i < rows.size() && i < kDisebut; ++i)
+        names << QStringLiteral("baris %1 (No. Aset \"%2\")")
+                     .arg(rows[i] + 2)
+                     .arg(grid.cellText(rows[i], AsetGridModel::ColNoAset).left(40));
+    if (rows.size() > kDisebut)
+        names << QStringLiteral("dan %1 baris lain").arg(rows.size() - kDisebut);
+    return QStringLiteral("Berkas sudah disimpan, tetapi teks yang lebih panjang dari %1 karakter "
+                          "tidak muat di sel Excel dan dipotong dengan \"\u2026\": %2.")
+        .arg(LembarKerja::Xlsx::kTeksMaks)
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace Ekspor

@@ -1,4 +1,5 @@
 #include "escpos.h"
+#include "barcodesymbol.h"
 #include "error.h"
 
 #include <limits>
@@ -86,6 +87,30 @@ int qrModuleSize(const QString &width)
     return n >= 1 && n <= 16 ? n : 6;
 }
 
+namespace {
+// A code the symbology cannot carry would be spooled and come out blank or
+// cut: zint, which draws the preview, judges it first.
+void refuseUnencodable(const QString &symbology, const QString &code)
+{
+    const BarcodeSymbol symbol = BarcodeSymbol::encode(symbology.toLatin1(), code.toUtf8());
+    if (symbol.error.isEmpty())
+        return;
+    QString rule;
+    if (symbology == QLatin1String("code39"))
+        rule = QStringLiteral("Code 39 hanya memuat huruf A-Z, angka 0-9, spasi dan - . $ / + %");
+    else if (symbology == QLatin1String("ean13"))
+        rule = QStringLiteral("EAN13 hanya memuat 12 angka, atau 13 dengan angka pemeriksa yang "
+                              "benar");
+    else if (symbology == QLatin1String("ean8"))
+        rule = QStringLiteral("EAN8 hanya memuat 7 angka, atau 8 dengan angka pemeriksa yang benar");
+    else
+        rule = QStringLiteral("jenis kode ini tidak dapat memuatnya");
+    throw korvat::Error(QStringLiteral("Kode \"%1\" tidak dapat dicetak sebagai kode batang: %2 "
+                                       "(%3). Tidak ada label yang dicetak.")
+                            .arg(code, rule, symbol.error));
+}
+} // namespace
+
 void check(const QString &symbology, const QString &code, const QString &height,
            const QString &width, const QString &spacing)
 {
@@ -100,6 +125,7 @@ void check(const QString &symbology, const QString &code, const QString &height,
                 toInt(width, QStringLiteral("Lebar"));
             if (symbology == QLatin1String("code128"))
                 code128Data(clean);
+            refuseUnencodable(symbology, clean);
         }
     }
     spacingCount(spacing);

@@ -1,4 +1,5 @@
 #include "fiskal.h"
+#include "formats.h"
 #include "error.h"
 
 #include <cmath>
@@ -19,8 +20,9 @@ const std::array<Aturan, 7> kAturan = {{
 
 // Rates are hundredths of a percent of a twelve-month year.
 constexpr qint64 kPenyebut = 10000 * 12;
-// Far above any real asset, and still exact as a double read from the file.
-constexpr double kHargaMaks = 1e15;
+// The price range of the whole program, by size: a negative price of older
+// data is still worked out.
+constexpr double kHargaMaks = double(Formats::kHargaMaks);
 
 [[noreturn]] void tolak(const QString &text)
 {

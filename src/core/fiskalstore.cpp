@@ -31,13 +31,23 @@ const char *const kAktifSaja =
     "select noidx, noaset, namaaset, tglbeli, harga, null as kelompok, null as metode, "
     "null as bulanmulai, null as tahunmulai from aset where status = '1' order by noidx";
 
+// Stored settings as they are, or korvat::Error saying what is wrong with
+// them: month and year are checked before they are narrowed, so a value that
+// would wrap in 32 bits never reads as another one.
 Pengaturan bacaPengaturan(const TSQLQuery &q, int fKelompok, int fMetode, int fBulan, int fTahun)
 {
     Pengaturan p;
     p.kelompok = kelompokDariKode(q.AsString(fKelompok));
     p.metode = metodeDariKode(q.AsString(fMetode));
-    p.bulanMulai = int(q.AsInteger(fBulan));
-    p.tahunMulai = int(q.AsInteger(fTahun));
+    const qint64 bulan = q.AsInteger(fBulan);
+    const qint64 tahun = q.AsInteger(fTahun);
+    if (bulan < 1 || bulan > 12)
+        throw korvat::Error(QStringLiteral("Bulan mulai tersimpan %1 tidak sah").arg(bulan));
+    if (tahun < 1900 || tahun > 9999)
+        throw korvat::Error(QStringLiteral("Tahun mulai tersimpan %1 tidak sah").arg(tahun));
+    p.bulanMulai = int(bulan);
+    p.tahunMulai = int(tahun);
+    periksa(p);
     return p;
 }
 
@@ -57,7 +67,7 @@ int tulis(korvat::Statement &st, qint64 noidx, const Pengaturan &p)
 
 } // namespace
 
-std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx)
+std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx, QString *salah)
 {
     korvat::Engine &db = m_dm.database();
     if (!db.tableExists("asetfiskal"))
@@ -66,7 +76,16 @@ std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx)
     q.Open(db, QString::fromUtf8(kBaca), {noidx});
     if (q.IsEmpty())
         return std::nullopt;
-    return bacaPengaturan(q, 0, 1, 2, 3);
+    if (!salah)
+        return bacaPengaturan(q, 0, 1, 2, 3);
+    try {
+        return bacaPengaturan(q, 0, 1, 2, 3);
+    } catch (const korvat::DatabaseError &) {
+        throw;
+    } catch (const korvat::Error &e) {
+        *salah = e.message();
+        return std::nullopt;
+    }
 }
 
 int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qint64> &lainnya)
@@ -129,8 +148,16 @@ std::vector<AsetFiskal> FiskalStore::BacaAsetAktif()
         a.namaaset = q.AsString(2);
         a.tglbeli = q.AsDate(3);
         a.harga = rupiah(q.AsFloat(4));
-        if (!q.AsString(5).isEmpty())
-            a.pengaturan = bacaPengaturan(q, 5, 6, 7, 8);
+        if (!q.AsString(5).isEmpty()) {
+            try {
+                a.pengaturan = bacaPengaturan(q, 5, 6, 7, 8);
+            } catch (const korvat::DatabaseError &) {
+                throw;
+            } catch (const korvat::Error &e) {
+                throw korvat::Error(QStringLiteral("Aset nomor %1: %2")
+                                        .arg(a.noaset, e.message()));
+            }
+        }
         out.push_back(std::move(a));
     }
     return out;

@@ -17,8 +17,10 @@ public:
     explicit FiskalStore(TdmAset &dm) : m_dm(dm) {}
 
     // None when the asset has no settings, or none were ever saved. Throws on
-    // a database error or a stored code that is not known.
-    std::optional<Fiskal::Pengaturan> Baca(qint64 noidx);
+    // a database error, and on stored settings that are not valid (an unknown
+    // code, a month or year out of range, a method the group does not allow)
+    // unless salah is given: then none, with *salah saying what is wrong.
+    std::optional<Fiskal::Pengaturan> Baca(qint64 noidx, QString *salah = nullptr);
 
     // Saves the settings of asset noidx. Each key of lainnya that is an asset
     // without settings gets the same group and method, starting in the month

@@ -212,6 +212,21 @@ bool readTanggal(const QString &text, QDate *date)
     return true;
 }
 
+bool hargaDalamBatas(double value)
+{
+    return value >= 0 && value <= double(kHargaMaks) && value == std::floor(value);
+}
+
+QString bilanganBulat(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    const double whole = std::round(value);
+    if (std::fabs(whole) < 9e18)
+        return QString::number(qint64(whole));
+    return QString::number(whole, 'f', 0);
+}
+
 bool readHarga(const QString &text, double *value)
 {
     if (text.isEmpty())

@@ -25,6 +25,16 @@ bool dalamRentang(const QDate &date);
 // Reads a date text exactly as tanggal() writes it (four-digit year) and
 // within the accepted dates; false, with *date untouched, for anything else.
 bool readTanggal(const QString &text, QDate *date);
+// The one range of a price, in whole rupiah: 0 to 999.999.999.999.999. The
+// entry dialog, the import and the fiscal schedule refuse what lies outside;
+// a stored price outside it (older data may hold a negative one) stays
+// readable and shown.
+inline constexpr qint64 kHargaMaks = 999'999'999'999'999;
+bool hargaDalamBatas(double value);
+// A whole number as decimal text without grouping; never a wrapped integer,
+// also for a value outside 64 bits. Not a number gives "".
+QString bilanganBulat(double value);
+
 // Reads a price text: digits only, as the digit key set types it. False, with
 // *value untouched, for anything else ("12abc", "nan", "inf", "-5", blanks).
 bool readHarga(const QString &text, double *value);

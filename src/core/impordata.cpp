@@ -4,12 +4,16 @@
 #include "ekspor.h"
 #include "engine.h"
 #include "error.h"
+#include "formats.h"
+#include "lembarkerja.h"
 #include "riwayat.h"
 #include "schema.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <csv.h>
@@ -50,11 +54,21 @@ bool digits(std::string_view s, size_t from, size_t to, int *out)
     return true;
 }
 
-// Control characters; a line break (LF or CR LF) is allowed where lineBreaks.
+// Control characters (C0, DEL, C1) and the bidirectional embeddings,
+// overrides and isolates that make a text read otherwise than it is stored;
+// a line break (LF or CR LF) is allowed where lineBreaks.
 bool hasControl(std::string_view s, bool lineBreaks)
 {
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
+        const auto next = [&](size_t k) {
+            return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
+        };
+        if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F)
+            return true; // U+0080 to U+009F
+        if (c == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xAA && next(2) <= 0xAE) ||
+                          (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9)))
+            return true; // U+202A to U+202E, U+2066 to U+2069
         if (c >= 0x20 && c != 0x7F)
             continue;
         if (lineBreaks && (c == '\n' || (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')))
@@ -136,9 +150,17 @@ struct CsvSink
             if (i == 0 && name.rfind(kBom, 0) == 0)
                 name.erase(0, 3);
             const QString key = headerKey(QString::fromUtf8(name.data(), qsizetype(name.size())));
-            for (int f = 0; f < ImporData::FieldCount; ++f)
-                if (map[f] < 0 && key == headerKey(names.at(f)))
-                    map[f] = int(i);
+            for (int f = 0; f < ImporData::FieldCount; ++f) {
+                if (key != headerKey(names.at(f)))
+                    continue;
+                if (map[f] >= 0) {
+                    error = QStringLiteral("Kolom \"%1\" ada dua kali di baris judul; "
+                                           "hapus atau ganti nama salah satunya")
+                                .arg(names.at(f));
+                    return;
+                }
+                map[f] = int(i);
+            }
         }
         QStringList missing;
         for (int f = 0; f < ImporData::Status; ++f)
@@ -219,12 +241,14 @@ bool ImporData::parseHarga(std::string_view s, double *value)
 
 void ImporData::addRow(const std::vector<std::string> &fields, const int map[FieldCount], int baris)
 {
-    static const std::string none;
-    const std::string *values[FieldCount];
+    // Each cell as written, less the apostrophe our export puts before a
+    // text that looks like a formula.
+    std::string_view values[FieldCount];
     bool blank = true;
     for (int f = 0; f < FieldCount; ++f) {
-        values[f] = map[f] >= 0 && size_t(map[f]) < fields.size() ? &fields[size_t(map[f])] : &none;
-        if (!trimmed(*values[f]).empty())
+        if (map[f] >= 0 && size_t(map[f]) < fields.size())
+            values[f] = LembarKerja::tanpaPengaman(fields[size_t(map[f])]);
+        if (!trimmed(values[f]).empty())
             blank = false;
     }
     if (blank) // an empty line, or one a spreadsheet filled with separators only
@@ -234,7 +258,7 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
     row.baris = baris;
     row.start[0] = quint32(m_arena.size());
     for (int f = 0; f < FieldCount; ++f) {
-        m_arena.append(*values[f]);
+        m_arena.append(values[f]);
         row.start[f + 1] = quint32(m_arena.size());
     }
     unsigned problems = 0;
@@ -248,25 +272,31 @@ void ImporData::addRow(const std::vector<std::string> &fields, const int map[Fie
                     {NamaBarang, NamaKosong},
                     {NoSerial, SerialKosong}};
     for (const auto &r : required)
-        if (values[r.field]->empty())
+        if (values[r.field].empty())
             problems |= r.problem;
-    if (!values[TglBeli]->empty() && !parseTanggal(*values[TglBeli], &row.tglbeli))
+    if (!values[NoAset].empty() && trimmed(values[NoAset]).empty())
+        problems |= NoAsetKosong; // spaces only: no number to find the asset by
+    if (!values[TglBeli].empty() && !parseTanggal(values[TglBeli], &row.tglbeli))
         problems |= TglSalah;
-    if (!parseHarga(*values[Harga], &row.harga))
+    else if (!values[TglBeli].empty() && !Formats::dalamRentang(row.tglbeli))
+        problems |= TglLuarRentang;
+    if (!parseHarga(values[Harga], &row.harga))
         problems |= HargaSalah;
-    const std::string_view status = trimmed(*values[Status]);
+    else if (row.harga < 0)
+        problems |= HargaNegatif;
+    const std::string_view status = trimmed(values[Status]);
     if (status.empty() || status == "1" || sameLetters(status, "aktif"))
         row.aktif = true;
     else if (status == "0" || sameLetters(status, "dihapus"))
         row.aktif = false;
     else
         problems |= StatusSalah;
-    if (!values[NamaBarang]->empty() && values[NamaBarang]->back() == '*')
+    if (!values[NamaBarang].empty() && values[NamaBarang].back() == '*')
         problems |= NamaBintang;
     for (int f = 0; f < FieldCount; ++f) {
-        if (!QByteArrayView(values[f]->data(), qsizetype(values[f]->size())).isValidUtf8())
+        if (!QByteArrayView(values[f].data(), qsizetype(values[f].size())).isValidUtf8())
             problems |= BukanUtf8;
-        if (hasControl(*values[f], f == Keterangan))
+        if (hasControl(values[f], f == Keterangan))
             problems |= KarakterKendali;
     }
     row.masalah = problems;
@@ -287,6 +317,10 @@ void ImporData::read(const QString &path)
     m_arena.reserve(size_t(file.size()));
     m_rows.reserve(size_t(file.size() / 48));
     QByteArray chunk = file.read(1 << 16);
+    // UTF-16 and UTF-32 (with or without their byte-order mark) hold NUL bytes
+    // in any text of ours; a UTF-8 CSV never does.
+    if (chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF") || chunk.contains('\0'))
+        throw korvat::Error(QStringLiteral("Berkas harus berformat UTF-8"));
     if (chunk.startsWith(kBom))
         chunk.remove(0, 3);
     // The separator is the one the header line uses most; ";" wins a tie.
@@ -362,6 +396,15 @@ QString ImporData::text(int row, Field field) const
 }
 
 namespace {
+// An asset number as a clerk would read it: case, surrounding spaces and
+// no-break spaces set aside.
+QString kunciNoAset(std::string_view s)
+{
+    QString t = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    return t.trimmed().toCaseFolded();
+}
+
 std::unordered_set<std::string> columnValues(korvat::Engine &db, const char *sql)
 {
     std::unordered_set<std::string> values;
@@ -404,6 +447,26 @@ void ImporData::check(TdmAset &dm)
     };
     repeats(NoAset, NoAsetGanda);
     repeats(NoSerial, SerialGanda);
+
+    // Numbers that only look different: warned, as the clerk may mean the same asset.
+    QSet<QString> existing;
+    for (const std::string &a : noaset)
+        existing.insert(kunciNoAset(a));
+    QHash<QString, std::string_view> earlier;
+    for (int i = 0; i < size(); ++i) {
+        const std::string_view a = utf8(i, NoAset);
+        if (a.empty())
+            continue;
+        Row &r = m_rows[size_t(i)];
+        const QString key = kunciNoAset(a);
+        if (!(r.masalah & NoAsetAda) && existing.contains(key))
+            r.masalah |= NoAsetMirip;
+        const auto at = earlier.constFind(key);
+        if (at == earlier.cend())
+            earlier.insert(key, a);
+        else if (*at != a)
+            r.masalah |= NoAsetMiripGanda;
+    }
 }
 
 QString ImporData::masalahText(int row) const
@@ -428,6 +491,12 @@ QString ImporData::masalahText(int row) const
         {BukanUtf8, "teks bukan UTF-8"},
         {SerialAda, "No. Serial sudah ada di daftar aset (peringatan)"},
         {SerialGanda, "No. Serial berulang di berkas (peringatan)"},
+        {NoAsetMirip, "No. Aset mirip nomor yang sudah ada di daftar aset, hanya beda huruf "
+                      "besar/kecil atau spasi (peringatan)"},
+        {NoAsetMiripGanda, "No. Aset mirip nomor lain di berkas, hanya beda huruf besar/kecil "
+                           "atau spasi (peringatan)"},
+        {HargaNegatif, "Harga negatif"},
+        {TglLuarRentang, "Tgl. Pembelian di luar 01/01/1900 sampai 31/12/9999"},
     };
     QStringList out;
     const unsigned problems = masalah(row);

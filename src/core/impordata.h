@@ -31,7 +31,7 @@ public:
         FieldCount
     };
 
-    // Problems of a row; the last two are warnings, the rest errors.
+    // Problems of a row; those in kWarnings are warnings, the rest errors.
     enum Masalah : unsigned {
         NoAsetKosong = 1u << 0,
         UserKosong = 1u << 1,
@@ -48,12 +48,18 @@ public:
         BukanUtf8 = 1u << 12,
         SerialAda = 1u << 13,
         SerialGanda = 1u << 14,
+        // Differs from an asset number of the table or of an earlier row only
+        // in case, surrounding spaces or a no-break space.
+        NoAsetMirip = 1u << 15,
+        NoAsetMiripGanda = 1u << 16,
+        HargaNegatif = 1u << 17,
+        TglLuarRentang = 1u << 18, // before 1900 or after 9999, as the entry dialog refuses
     };
-    static constexpr unsigned kWarnings = SerialAda | SerialGanda;
+    static constexpr unsigned kWarnings = SerialAda | SerialGanda | NoAsetMirip | NoAsetMiripGanda;
 
     // Reads and checks the rows of a file. Throws korvat::Error with a
-    // text for the user when the file cannot be read, is no CSV or lacks a
-    // column.
+    // text for the user when the file cannot be read, is no CSV, is UTF-16 or
+    // UTF-32, lacks a column or has one twice.
     void read(const QString &path);
     // Checks asset and serial numbers against the table and inside the file
     // (again on every call).

@@ -67,10 +67,12 @@ QString dataHint(const Element &e)
         }
     } else if (e.symbology == "code39") {
         static const QByteArray allowed("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%");
+        // By character, not by byte: a code is UTF-8, and its "é" is one
+        // character to name, not two Latin-1 ones.
         QString bad;
-        for (char c : e.data) {
-            if (!allowed.contains(c) && !bad.contains(QChar::fromLatin1(c)))
-                bad += QChar::fromLatin1(c);
+        for (const QChar c : QString::fromUtf8(e.data)) {
+            if ((c.unicode() > 0x7f || !allowed.contains(char(c.unicode()))) && !bad.contains(c))
+                bad += c;
         }
         if (!bad.isEmpty())
             return QStringLiteral("Code 39 tidak dapat memuat karakter \"%1\" dari \"%2\" (hanya "

@@ -41,6 +41,20 @@ void gagal(const QString &path, const QString &why)
     throw korvat::Error(text);
 }
 
+bool miripFormula(std::string_view text)
+{
+    const size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
+std::string_view tanpaPengaman(std::string_view cell)
+{
+    if (!cell.empty() && cell.front() == '\'' && miripFormula(cell))
+        cell.remove_prefix(1);
+    return cell;
+}
+
 Csv::Csv(const QString &path) : m_file(path), m_out("\xEF\xBB\xBF") {}
 
 void Csv::separate()
@@ -53,6 +67,10 @@ void Csv::separate()
 void Csv::field(std::string_view text)
 {
     separate();
+    if (miripFormula(text)) {
+        m_guarded.assign(1, '\'').append(text);
+        text = m_guarded;
+    }
     if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
         m_out.append(text);
         return;
@@ -75,9 +93,13 @@ void Csv::field(const QString &text)
 void Csv::whole(double value)
 {
     separate();
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%lld", std::llround(value));
-    m_out.append(buffer, size_t(n));
+    if (std::fabs(value) < 9e18) {
+        char buffer[32];
+        const int n = std::snprintf(buffer, sizeof buffer, "%lld", std::llround(value));
+        m_out.append(buffer, size_t(n));
+    } else { // beyond 64 bits, as stored data may be
+        m_out += Formats::bilanganBulat(value).toStdString();
+    }
 }
 
 void Csv::date(const QDate &date)
@@ -265,21 +287,35 @@ void Xlsx::freezeRows(int rows)
     worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0);
 }
 
-void Xlsx::text(int row, int col, std::string_view value, lxw_format *format)
+bool Xlsx::text(int row, int col, std::string_view value, lxw_format *format)
 {
     if (value.empty())
-        return;
+        return false;
     m_text.assign(value);
     // A cell breaks lines with LF; a CR would be written as _x000D_.
     for (size_t at = m_text.find("\r\n"); at != std::string::npos; at = m_text.find("\r\n", at))
         m_text.erase(at, 1);
+    bool cut = false;
+    if (m_text.size() > size_t(kTeksMaks)) { // UTF-8 never has fewer bytes than UTF-16 units
+        QString s = QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+        if (s.size() > kTeksMaks) {
+            qsizetype keep = kTeksMaks - 1;
+            if (s.at(keep - 1).isHighSurrogate())
+                --keep;
+            s.truncate(keep);
+            s += QChar(0x2026);
+            m_text = s.toStdString();
+            cut = true;
+        }
+    }
     worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), m_text.c_str(), format);
+    return cut;
 }
 
-void Xlsx::text(int row, int col, const QString &value, lxw_format *format)
+bool Xlsx::text(int row, int col, const QString &value, lxw_format *format)
 {
     const QByteArray utf8 = value.toUtf8();
-    text(row, col, std::string_view(utf8.constData(), size_t(utf8.size())), format);
+    return text(row, col, std::string_view(utf8.constData(), size_t(utf8.size())), format);
 }
 
 void Xlsx::number(int row, int col, double value, lxw_format *format)
@@ -289,8 +325,12 @@ void Xlsx::number(int row, int col, double value, lxw_format *format)
 
 void Xlsx::date(int row, int col, const QDate &value)
 {
-    if (value.year() < 1900)
+    if (!value.isValid())
         return;
+    if (value.year() < 1900 || value.year() > 9999) { // no date cell can hold it
+        text(row, col, value.toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
     lxw_datetime when = {value.year(), value.month(), value.day(), 0, 0, 0};
     worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &when, m_date);
 }

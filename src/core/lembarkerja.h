@@ -40,8 +40,17 @@ void menurutJenis(const Data &data, const QString &path, void (*csv)(const Data 
 // failed call, path the file being written.
 QString alasanXlsx(int code, int systemError, const QString &path);
 
+// A text cell that a spreadsheet would run as a formula: one starting with
+// "=", "+", "-", "@", a tab or a CR, after any apostrophes. The CSV writes
+// such a text behind one more apostrophe, and the import takes that one off
+// again, so a text that itself starts with "'=" survives the round trip.
+bool miripFormula(std::string_view text);
+// The cell as read back: one apostrophe less when it guards a formula.
+std::string_view tanpaPengaman(std::string_view cell);
+
 // UTF-8 with a byte-order mark, ";" between fields, fields holding ";",
 // quotes or line breaks quoted with their quotes doubled, CR LF line ends.
+// Texts guarded against formulas (above); numbers are not texts.
 // Written through an AtomicFile::Writer: nothing appears until commit().
 class Csv
 {
@@ -63,6 +72,7 @@ private:
 
     AtomicFile::Writer m_file;
     std::string m_out;
+    std::string m_guarded;
     bool m_lineStarted = false;
 };
 
@@ -88,11 +98,15 @@ public:
     // Bold texts from column first on, rows above freeze rows frozen.
     void header(int row, int first, const char *const *names, int count);
     void freezeRows(int rows);
-    // Empty text writes nothing; CR LF becomes the cell's LF.
-    void text(int row, int col, std::string_view value, lxw_format *format = nullptr);
-    void text(int row, int col, const QString &value, lxw_format *format = nullptr);
+    // A cell holds at most this many characters (UTF-16 units).
+    static constexpr int kTeksMaks = 32767;
+    // Empty text writes nothing; CR LF becomes the cell's LF. A longer text
+    // than a cell holds is cut to end in "…" within it: true then.
+    bool text(int row, int col, std::string_view value, lxw_format *format = nullptr);
+    bool text(int row, int col, const QString &value, lxw_format *format = nullptr);
     void number(int row, int col, double value, lxw_format *format);
-    // Dates before 1900 have no cell value and are left empty.
+    // Dates before 1900 (or after 9999) have no cell value: written as the
+    // text dd/MM/yyyy.
     void date(int row, int col, const QDate &value);
     void commit();
 

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace Riwayat {
 
 const char *const Tambah = "tambah";
@@ -31,7 +33,7 @@ QByteArray rincianJson(const QVector<Perubahan> &perubahan)
 
 QString hargaText(double harga)
 {
-    return QString::number(harga, 'f', harga == qint64(harga) ? 0 : 2);
+    return QString::number(harga, 'f', harga == std::floor(harga) ? 0 : 2);
 }
 } // namespace
 

@@ -476,6 +476,11 @@ private slots:
         QTest::newRow("grouped") << "12.500.000"
                                  << "" << price << "edHarga";
         QTest::newRow("beyond any double") << QString(400, u'9') << "" << price << "edHarga";
+        const QString tooLarge = QStringLiteral("Harga terlalu besar");
+        QTest::newRow("20 digits") << QStringLiteral("12345678901234567890") << "" << tooLarge
+                                   << "edHarga";
+        QTest::newRow("one above the range")
+            << QStringLiteral("1000000000000000") << "" << tooLarge << "edHarga";
         QTest::newRow("year of the inline editor") << "5"
                                                    << "25/11/-4714" << date << "edTglBeli";
         QTest::newRow("its day and month") << "5"

@@ -49,6 +49,8 @@ private slots:
     {
         WorkFolder work;
         fillSample();
+        // An import refuses negative prices, which older data may hold.
+        openRaw().exec("update aset set harga = -harga where harga < 0");
         const QString file = work.path("ekspor.csv");
         {
             DialogRecorder dialogs;
@@ -71,7 +73,7 @@ private slots:
         }
         DialogRecorder dialogs;
         ProgramUnderTest app;
-        app.action("MenuTampilAsetTerhapus")->trigger(); // the first imported row is deleted
+        app.action("MenuTampilAsetTerhapus")->trigger(); // an imported row is deleted
         Chooser chooser(dialogs);
         chooser.answers << file;
         int listed = -1;
@@ -91,8 +93,8 @@ private slots:
         // In the export's order (by price), keys from max + 1 on.
         QCOMPARE(
             ProgramUnderTest::rows(),
-            (QStringList{"9 L-1 Rak 1 1", "10 A-003 Kursi ergonomis -1500000 0",
-                         "11 A-002 Meja rapat 0 1", "12 B-01 Printer ÄÖÜ ñ € 2100000 1",
+            (QStringList{"9 L-1 Rak 1 1", "10 A-002 Meja rapat 0 1",
+                         "11 A-003 Kursi ergonomis 1500000 0", "12 B-01 Printer ÄÖÜ ñ € 2100000 1",
                          "13 A-004 Proyektor 7300000 1", "14 A-001 Laptop \"Pro\" 14 12500000 1"}));
         QCOMPARE(before.size(), 5);
         QCOMPARE(FormMain->Cells(0, FormMain->Row()), QStringLiteral("10"));

@@ -4,6 +4,7 @@
 #include "app/laporanfiskal.h"
 #include "core/fiskalstore.h"
 #include "core/formats.h"
+#include "core/schema.h"
 #include "report/report.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -196,6 +198,73 @@ private slots:
         withDialog(app, 1, [](QDialog *d) { // the other asset is still without settings
             QCOMPARE(d->findChild<QComboBox *>("cbxKelompok")->currentIndex(), 0);
         });
+    }
+
+    // Stored settings the dialog cannot show as they are: it says what is
+    // wrong, chooses nothing itself, and saves only what the clerk then chose.
+    void unusableStoredSettingsAreNamedNotReplaced_data()
+    {
+        QTest::addColumn<QString>("values"); // kelompok, metode, bulanmulai, tahunmulai
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("month -5") << "'K1', 'GL', -5, 2020" << "Bulan mulai tersimpan -5";
+        QTest::newRow("month 13") << "'K1', 'GL', 13, 2020" << "Bulan mulai tersimpan 13";
+        QTest::newRow("month that wraps to 1 in 32 bits")
+            << "'K1', 'GL', 4294967297, 2020" << "Bulan mulai tersimpan 4294967297";
+        QTest::newRow("year 10000") << "'K1', 'GL', 1, 10000" << "Tahun mulai tersimpan 10000";
+        QTest::newRow("year that wraps to 2020 in 32 bits")
+            << "'K1', 'GL', 1, 4294969316" << "Tahun mulai tersimpan 4294969316";
+        QTest::newRow("method the group does not allow")
+            << "'BP', 'SM', 1, 2020" << "Metode Saldo Menurun tidak boleh";
+        QTest::newRow("unknown group") << "'K9', 'GL', 1, 2020" << "Kode kelompok fiskal \"K9\"";
+    }
+    void unusableStoredSettingsAreNamedNotReplaced()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, reason);
+        {
+            auto raw = openRaw();
+            raw.exec(Schema::createStatement(Schema::AsetFiskal));
+            raw.exec(("insert into asetfiskal (noidx, kelompok, metode, bulanmulai, tahunmulai) "
+                      "values (1, " +
+                      values + ")")
+                         .toStdString());
+        }
+        const auto stored = [] {
+            auto raw = openRaw();
+            SQLite::Statement st(raw, "select kelompok || metode || bulanmulai || '/' || "
+                                      "tahunmulai from asetfiskal where noidx = 1");
+            return st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
+                                    : QString();
+        };
+        const QString before = stored();
+        ProgramUnderTest app;
+        withDialog(app, 1, [&](QDialog *d) {
+            auto *kelompok = d->findChild<QComboBox *>("cbxKelompok");
+            auto *metode = d->findChild<QComboBox *>("cbxMetode");
+            auto *mulai = d->findChild<QDateEdit *>("edMulai");
+            auto *simpan = d->findChild<QPushButton *>("bbtnSimpan");
+            const QString note = d->findChild<QLabel *>("lbCatatan")->text();
+            QVERIFY2(note.contains(reason), qPrintable(note));
+            QCOMPARE(kelompok->currentIndex(), -1);
+            QCOMPARE(metode->currentIndex(), -1);
+            QCOMPARE(mulai->text(), QStringLiteral("--/----"));
+            QCOMPARE(d->findChild<QTableWidget *>("sgridJadwal")->rowCount(), 0);
+            QVERIFY(!simpan->isEnabled());
+            simpan->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(stored(), before);
+
+            kelompok->setCurrentIndex(1);
+            metode->setCurrentIndex(0);
+            QVERIFY(!simpan->isEnabled()); // the month is still unchosen
+            mulai->setDate(QDate(2019, 7, 1));
+            QVERIFY(simpan->isEnabled());
+            QCOMPARE(column(d, 2).first(), QStringLiteral("2019:6.250.000"));
+            simpan->click();
+            QVERIFY(!d->isVisible());
+        });
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QCOMPARE(stored(), QStringLiteral("K2GL7/2019"));
     }
 
     void applyToEveryListedAssetWithoutSettings()

@@ -223,6 +223,40 @@ private slots:
                      e.what());
         }
     }
+
+    // Many assets at the top of the price range: the sums stay exact up to
+    // what 64 bits hold, and a list beyond that is refused, never wrapped.
+    void totalsAtTheTopOfThePriceRange_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("9,000 assets") << 9000 << true;
+        QTest::newRow("9,300 assets") << 9300 << false;
+    }
+    void totalsAtTheTopOfThePriceRange()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, fits);
+        const qint64 top = 999999999999999;
+        std::vector<AsetFiskal> list;
+        for (int i = 1; i <= count; ++i)
+            list.push_back(aset(i, "Gedung", top, QDate(2022, 1, 1),
+                                Pengaturan{Kelompok::TidakDisusutkan, Metode::GarisLurus, 1,
+                                           2022}));
+        if (fits) {
+            const DaftarFiskal d = susunDaftar(list, 2022);
+            QCOMPARE(d.total.harga, top * count);
+            QCOMPARE(d.total.nilaiAkhir, top * count);
+        } else {
+            try {
+                susunDaftar(list, 2022);
+                QFAIL("accepted");
+            } catch (const korvat::Error &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("terlalu besar")),
+                         e.what());
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDaftarFiskal)

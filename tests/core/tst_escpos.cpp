@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "core/escpos.h"
 
 #include <QTest>
@@ -38,6 +39,8 @@ private slots:
     void code128Limit();
     void checkMatchesStream_data();
     void checkMatchesStream();
+    void unencodableCodeRefusedBeforeTheJob_data();
+    void unencodableCodeRefusedBeforeTheJob();
 };
 
 void TestEscPos::label_data()
@@ -334,6 +337,41 @@ void TestEscPos::checkMatchesStream()
         checkError = QString::fromUtf8(e.what());
     }
     QCOMPARE(checkError, streamError);
+}
+
+void TestEscPos::unencodableCodeRefusedBeforeTheJob_data()
+{
+    QTest::addColumn<QString>("symbology");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("rule"); // empty: accepted
+    QTest::newRow("code39 star") << "code39" << "A*1" << "Code 39 hanya memuat";
+    QTest::newRow("code39 letter with accent") << "code39" << QString::fromUtf8("KURSI-É1")
+                                               << "Code 39 hanya memuat";
+    QTest::newRow("ean13 letters") << "ean13" << "ABC" << "EAN13 hanya memuat";
+    QTest::newRow("ean13 fourteen digits") << "ean13" << "12345678901234" << "EAN13 hanya memuat";
+    QTest::newRow("ean13 wrong check digit") << "ean13" << "4006381333932" << "EAN13 hanya memuat";
+    QTest::newRow("code39 asset number") << "code39" << "A-001" << "";
+    QTest::newRow("ean13 right check digit") << "ean13" << "4006381333931" << "";
+}
+
+void TestEscPos::unencodableCodeRefusedBeforeTheJob()
+{
+    QFETCH(QString, symbology);
+    QFETCH(QString, code);
+    QFETCH(QString, rule);
+    QString error;
+    try {
+        EscPos::check(symbology, code, "80", "2", "1");
+    } catch (const korvat::Error &e) {
+        error = e.message();
+    }
+    if (rule.isEmpty()) {
+        QCOMPARE(error, QString());
+        return;
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("Kode \"%1\" tidak dapat dicetak").arg(code)) &&
+                 error.contains(rule) && error.contains("Tidak ada label yang dicetak"),
+             qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestEscPos)

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/ekspor.h"
 #include "core/impordata.h"
+#include "dbfixture.h"
 #include "pythonscript.h"
 #include "sampleassets.h"
 
@@ -64,6 +65,8 @@ private slots:
     {
         WorkFolder work;
         writeSampleRegister();
+        // An import refuses negative prices, which older data may hold.
+        openRaw().exec("update aset set harga = -harga where harga < 0");
         TdmAset dm;
         openProgramDb(dm, work.path());
         AsetGridModel grid;
@@ -120,6 +123,54 @@ private slots:
         QCOMPARE(all, expected);
     }
 
+    // A text a spreadsheet would run as a formula goes out behind an apostrophe
+    // and comes back as it was; a text that itself starts with "'" and then a
+    // formula sign keeps its own apostrophe. Numbers are not guarded.
+    void formulaTextsAreGuardedAndComeBackTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("cell"); // as written into the file
+        QTest::newRow("=") << QByteArray("=HYPERLINK(\"http://x\")")
+                           << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"");
+        QTest::newRow("+") << QByteArray("+62 812") << QByteArray("'+62 812");
+        QTest::newRow("-") << QByteArray("-2+3") << QByteArray("'-2+3");
+        QTest::newRow("@") << QByteArray("@SUM(1)") << QByteArray("'@SUM(1)");
+        QTest::newRow("apostrophe then =") << QByteArray("'=1+1") << QByteArray("''=1+1");
+        QTest::newRow("two apostrophes then -") << QByteArray("''-x") << QByteArray("'''-x");
+        QTest::newRow("apostrophe, plain text") << QByteArray("'biasa") << QByteArray("'biasa");
+        QTest::newRow("sign inside") << QByteArray("a=b") << QByteArray("a=b");
+    }
+    void formulaTextsAreGuardedAndComeBackTheSame()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, cell);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, text.constData(), text.constData(), 2458484.5, text.constData(),
+                   -5000, text.constData(), text.constData(), "1");
+        }
+        TdmAset dm;
+        openProgramDb(dm, work.path());
+        AsetGridModel grid;
+        loadGrid(dm, grid);
+        Ekspor::csv(grid, work.path("aset.csv"));
+        QFile f(work.path("aset.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray line = f.readAll().split('\n').value(1);
+        QCOMPARE(line, cell + ';' + cell + ";01/01/2019;" + cell + ";-5000;" + cell + ';' + cell +
+                           ";Aktif\r");
+
+        ImporData data;
+        data.read(work.path("aset.csv"));
+        QCOMPARE(data.size(), 1);
+        const QString expected = QString::fromUtf8(text);
+        for (auto field : {ImporData::NoAset, ImporData::User, ImporData::NamaBarang,
+                           ImporData::NoSerial, ImporData::Keterangan})
+            QCOMPARE(data.text(0, field), expected);
+    }
+
     // Runs under the Indonesian locale, whose decimal comma must not reach the file.
     void xlsxCellsAreTyped()
     {
@@ -156,6 +207,67 @@ for r in ws.iter_rows(min_row=2):
             "[1680000, 1260000, 840000, 420000, 0]",
         };
         QCOMPARE(lines, expected);
+    }
+
+    // A stored price beyond 64-bit integers is written as it is, never wrapped.
+    void csvWritesHugeStoredPricesWhole()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "Budi", "A-1", 2458484.5, "Meja", 1e20, "S-1", "", "1");
+        }
+        TdmAset dm;
+        openProgramDb(dm, work.path());
+        AsetGridModel grid;
+        loadGrid(dm, grid);
+        Ekspor::csv(grid, work.path("aset.csv"));
+        QFile f(work.path("aset.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().split('\n').value(1),
+                 QByteArray("A-1;Budi;01/01/2019;Meja;100000000000000000000;S-1;;Aktif\r"));
+    }
+
+    // Cells an XLSX cannot hold as they are: a date before 1900 goes in as text,
+    // a text over the cell limit is cut to end in "…" and its row is named.
+    void xlsxKeepsOldDatesAndCutsOverlongTexts()
+    {
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            const QDate old(1899, 12, 31);
+            addRow(raw, 1, "Budi", "A-1", TanggalDb::toJulian(old), "Meja", 1, "S-1", "", "1");
+            // 40,000 characters, the last ones outside the BMP
+            const std::string longText =
+                std::string(32765, 'x') + std::string(2000, 'y') + "\xF0\x9F\x98\x80";
+            addRow(raw, 2, "Sri", "A-2", 2458484.5, "Kursi", 1, "S-2", longText.c_str(), "1");
+            const std::string emoji = std::string(32765, 'z') + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+            addRow(raw, 3, "Ani", "A-3", 2458484.5, emoji.c_str(), 1, "S-3", "", "1");
+        }
+        TdmAset dm;
+        openProgramDb(dm, work.path());
+        AsetGridModel grid;
+        loadGrid(dm, grid);
+        const QList<int> cut = Ekspor::toFile(grid, work.path("aset.xlsx"));
+        QCOMPARE(cut, (QList<int>{1, 2}));
+        const QString message = Ekspor::pesanDipotong(grid, cut);
+        QVERIFY2(message.contains(QStringLiteral("baris 3 (No. Aset \"A-2\")")) &&
+                     message.contains(QStringLiteral("baris 4 (No. Aset \"A-3\")")),
+                 qPrintable(message));
+
+        const char *script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(repr(ws['C2'].value))
+for cell in (ws['G3'], ws['D4']):
+    v = cell.value
+    print(len(v.encode('utf-16-le')) // 2, v.endswith('\u2026'), v[:1])
+)";
+        RUN_PYTHON_SCRIPT(p, script, {work.path("aset.xlsx")});
+        QCOMPARE(p.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"'31/12/1899'", "32767 True x", "32766 True z"}));
     }
 
     void exportToAnUnknownTypeOrFolderWritesNothing_data()
@@ -198,9 +310,9 @@ for r in ws.iter_rows(min_row=2):
             << QStringList{"A1| Budi|2019-01-01|Meja|1250000|S1|x|1"};
         QTest::newRow("deleted status, quoted separators and line breaks, blank lines skipped")
             << QByteArray("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan;"
-                          "Status\n\n\"A;1\";Budi;01/01/2019;\"Meja \"\"L\"\"\";-5;S1;"
+                          "Status\n\n\"A;1\";Budi;01/01/2019;\"Meja \"\"L\"\"\";5;S1;"
                           "\"a\nb\";dihapus\n;;;;;;;\n")
-            << QStringList{"A;1|Budi|2019-01-01|Meja \"L\"|-5|S1|a\nb|0"};
+            << QStringList{"A;1|Budi|2019-01-01|Meja \"L\"|5|S1|a\nb|0"};
     }
     void readsTheCommonSpreadsheetForms()
     {

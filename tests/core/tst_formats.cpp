@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(out, read ? value : -1.0);
     }
 
+    // The one price range, and whole numbers written without wrapping at 64 bits.
+    void priceRange_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("inRange");
+        QTest::addColumn<QString>("whole");
+        QTest::newRow("zero") << 0.0 << true << "0";
+        QTest::newRow("top of the range") << 999999999999999.0 << true << "999999999999999";
+        QTest::newRow("one above") << 1e15 << false << "1000000000000000";
+        QTest::newRow("20 digits") << 1e20 << false << "100000000000000000000";
+        QTest::newRow("negative") << -5000.0 << false << "-5000";
+        QTest::newRow("far below") << -1e19 << false << "-10000000000000000000";
+        QTest::newRow("fraction") << 12.5 << false << "13";
+        QTest::newRow("nan") << qQNaN() << false << "";
+        QTest::newRow("inf") << qInf() << false << "";
+    }
+    void priceRange()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, inRange);
+        QFETCH(QString, whole);
+        QCOMPARE(Formats::hargaDalamBatas(value), inRange);
+        QCOMPARE(Formats::bilanganBulat(value), whole);
+    }
+
     void readTanggal_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,6 +3,7 @@
 #include "dbfixture.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 // What an import refuses, and that a refused import writes nothing.
@@ -74,6 +75,23 @@ private slots:
         QTest::newRow("UTF-8 of a surrogate")
             << good + "X-6;Jos\xED\xA0\x80;01/01/2020;Meja;1;S-9;;\n"
             << QStringList{"", "teks bukan UTF-8"};
+        QTest::newRow("date before 1900, as the entry dialog refuses")
+            << good + "X-7;Budi;31/12/1899;Meja;1;S-10;;\n"
+            << QStringList{"", "Tgl. Pembelian di luar 01/01/1900 sampai 31/12/9999"};
+        QTest::newRow("negative price") << good + "X-8;Budi;01/01/2020;Meja;-5000;S-11;;\n"
+                                        << QStringList{"", "Harga negatif"};
+        QTest::newRow("C1 control character")
+            << good + "X-9;Budi\xC2\x85;01/01/2020;Meja;1;S-12;;\n"
+            << QStringList{"", "ada karakter kendali"};
+        QTest::newRow("right-to-left override")
+            << good + "X-10;Budi;01/01/2020;Meja\xE2\x80\xAEgpj.exe;1;S-13;;\n"
+            << QStringList{"", "ada karakter kendali"};
+        QTest::newRow("isolate in the remarks")
+            << good + "X-11;Budi;01/01/2020;Meja;1;S-14;a\xE2\x81\xA6" "b;\n"
+            << QStringList{"", "ada karakter kendali"};
+        QTest::newRow("asset number of spaces only")
+            << good + "   ;Budi;01/01/2020;Meja;1;S-15;;\n"
+            << QStringList{"", "No. Aset kosong"};
     }
     void rowErrorsBlockTheWholeImport()
     {
@@ -115,6 +133,34 @@ private slots:
         QCOMPARE(tableState(), QStringLiteral("7:ADA-1,8:B-1,9:B-2,10:B-3/1"));
     }
 
+    // An asset number that only looks different from one in the table or an
+    // earlier row warns as a repeated serial does; the import still runs.
+    void lookalikeAssetNumbersWarn()
+    {
+        WorkFolder work;
+        TdmAset dm;
+        prepare(dm, header() + "ada-1;Budi;01/01/2020;Meja;100;S-1;;\n"
+                               "B-1;Sri;01/01/2020;Kursi;100;S-2;;\n"
+                               " b-1 ;Ani;01/01/2020;Rak;100;S-3;;\n"
+                               "B\xC2\xA0" "2;Ani;01/01/2020;Rak;100;S-4;;\n"
+                               "B 2;Ani;01/01/2020;Rak;100;S-5;;\n"
+                               "B-3;Ani;01/01/2020;Rak;100;S-6;;\n");
+        ImporData data;
+        data.read(QStringLiteral("in.csv"));
+        data.check(dm);
+        QStringList got;
+        for (int i = 0; i < data.size(); ++i)
+            got << data.masalahText(i);
+        const QString table = QStringLiteral("No. Aset mirip nomor yang sudah ada di daftar aset, "
+                                             "hanya beda huruf besar/kecil atau spasi (peringatan)");
+        const QString file = QStringLiteral("No. Aset mirip nomor lain di berkas, hanya beda huruf "
+                                            "besar/kecil atau spasi (peringatan)");
+        QCOMPARE(got, (QStringList{table, "", file, "", file, ""}));
+        QCOMPARE(data.errorRows(), 0);
+        QCOMPARE(data.warningRows(), 3);
+        QCOMPARE(data.write(dm, QStringLiteral("in.csv")), qint64(8));
+    }
+
     void theSameImportCannotRunTwice()
     {
         WorkFolder work;
@@ -139,6 +185,26 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty file") << QByteArray() << "kosong";
+        const QByteArray line = "No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;"
+                                "Keterangan;Status\nA;B;01/01/2020;M;1;S;;\n";
+        const auto encoded = [&line](QStringConverter::Encoding encoding) {
+            QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+            const QByteArray out = encoder.encode(QString::fromUtf8(line));
+            return out;
+        };
+        QTest::newRow("UTF-16 LE") << QByteArray(encoded(QStringConverter::Utf16LE))
+                                   << "Berkas harus berformat UTF-8";
+        QTest::newRow("UTF-16 BE") << QByteArray(encoded(QStringConverter::Utf16BE))
+                                   << "Berkas harus berformat UTF-8";
+        QTest::newRow("UTF-32 LE") << QByteArray(encoded(QStringConverter::Utf32LE))
+                                   << "Berkas harus berformat UTF-8";
+        QTest::newRow("UTF-16 LE without its mark")
+            << QByteArray(encoded(QStringConverter::Utf16LE)).mid(2)
+            << "Berkas harus berformat UTF-8";
+        QTest::newRow("a column twice")
+            << QByteArray("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;"
+                          "Keterangan;Status;no. aset\nA;B;01/01/2020;M;1;S;;;A2\n")
+            << "Kolom \"No. Aset\" ada dua kali di baris judul";
         QTest::newRow("missing columns")
             << QByteArray("No. Aset;User;Harga\nA;B;1\n")
             << "Kolom \"Tgl. Pembelian\", \"Nama Barang\", \"No. Serial\", \"Keterangan\" "

@@ -118,6 +118,10 @@ void TestLabelPreview::hints_data()
     QTest::newRow("code39 lower case")
         << "code39" << "ab-1" << "80" << "2" << 58
         << QStringList{"Code 39 tidak dapat memuat karakter \"ab\" dari \"ab-1\""};
+    QTest::newRow("code39 letters outside ASCII named as typed")
+        << "code39" << QString::fromUtf8("MEJA-É1") << "80" << "2" << 58
+        << QStringList{QString::fromUtf8("Code 39 tidak dapat memuat karakter \"É\" dari "
+                                         "\"MEJA-É1\"")};
     QTest::newRow("code39 star and brace")
         << "code39" << "A*{" << "80" << "2" << 58
         << QStringList{"Code 39 tidak dapat memuat karakter \"*{\""};

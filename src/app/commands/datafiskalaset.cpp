@@ -21,13 +21,15 @@ void DataFiskalAset(const CommandContext &ctx)
         const AsetRecord aset =
             ctx.dmAset.ReadAset(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, grid.Row())));
         const qint64 harga = Fiskal::rupiah(aset.harga);
+        QString salah;
         const std::optional<Fiskal::Pengaturan> tersimpan =
-            FiskalStore(ctx.dmAset).Baca(aset.noidx);
+            FiskalStore(ctx.dmAset).Baca(aset.noidx, &salah);
         std::vector<qint64> daftar;
         daftar.reserve(size_t(grid.RowCount() - 1));
         for (int r = 1; r < grid.RowCount(); ++r)
             daftar.push_back(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, r)));
-        TFormFiskal dialog(ctx.parent, ctx.dmAset, aset, harga, tersimpan, std::move(daftar));
+        TFormFiskal dialog(ctx.parent, ctx.dmAset, aset, harga, tersimpan, std::move(daftar),
+                           salah);
         dialog.exec();
     });
 }

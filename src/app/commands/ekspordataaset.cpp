@@ -11,6 +11,8 @@ void EksporDataAset(const CommandContext &ctx)
             QStringLiteral("Berkas CSV (*.csv);;Buku kerja Excel (*.xlsx)"));
         if (path.isEmpty())
             return;
-        Ekspor::toFile(ctx.rows, path);
+        const QList<int> cut = Ekspor::toFile(ctx.rows, path);
+        if (!cut.isEmpty())
+            Dialogs::Peringatan(ctx.parent, Ekspor::pesanDipotong(ctx.rows, cut));
     });
 }
