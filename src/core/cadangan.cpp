@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "engine.h"
 #include "error.h"
+#include "formats.h"
 #include "riwayat.h"
 #include "schema.h"
 
@@ -318,6 +319,20 @@ Info periksa(const QString &path)
         if (!db->integrityOk())
             throw korvat::Error(
                 QStringLiteral("Berkas \"%1\" rusak (pemeriksaan integritas gagal)").arg(name));
+        {
+            // The price range the entry dialog and the import keep; a price
+            // below zero may come from older data and stays readable.
+            auto st = db->prepare("select noaset from aset where harga > ? limit 1");
+            st->bindDouble(1, double(Formats::kHargaMaks));
+            if (st->step()) {
+                int length = 0;
+                const char *noaset = st->columnText(0, &length);
+                throw korvat::Error(QStringLiteral("Berkas \"%1\" tidak dapat dipulihkan: harga "
+                                                   "aset nomor %2 di atas %3")
+                                        .arg(name, QString::fromUtf8(noaset, length),
+                                             Formats::nilai(double(Formats::kHargaMaks))));
+            }
+        }
         info.jumlahAset = countAset(*db);
         info.perubahanTerakhir = Riwayat::newest(*db);
     } catch (const korvat::DatabaseError &e) {

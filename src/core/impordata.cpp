@@ -12,8 +12,6 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <csv.h>
@@ -21,6 +19,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -397,12 +396,27 @@ QString ImporData::text(int row, Field field) const
 
 namespace {
 // An asset number as a clerk would read it: case, surrounding spaces and
-// no-break spaces set aside.
-QString kunciNoAset(std::string_view s)
+// no-break spaces set aside. Most numbers are short ASCII, which needs no
+// trip through QString (and fits a std::string without allocating).
+std::string kunciNoAset(std::string_view s)
 {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    });
+    if (ascii) {
+        const size_t first = s.find_first_not_of(" \t\r\n\v\f");
+        if (first == std::string_view::npos)
+            return {};
+        s = s.substr(first, s.find_last_not_of(" \t\r\n\v\f") - first + 1);
+        std::string key(s);
+        for (char &c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return key;
+    }
     QString t = QString::fromUtf8(s.data(), qsizetype(s.size()));
     t.replace(QChar(0x00A0), QLatin1Char(' '));
-    return t.trimmed().toCaseFolded();
+    return t.trimmed().toCaseFolded().toStdString();
 }
 
 std::unordered_set<std::string> columnValues(korvat::Engine &db, const char *sql)
@@ -449,22 +463,24 @@ void ImporData::check(TdmAset &dm)
     repeats(NoSerial, SerialGanda);
 
     // Numbers that only look different: warned, as the clerk may mean the same asset.
-    QSet<QString> existing;
+    std::unordered_set<std::string> existing;
+    existing.reserve(noaset.size());
     for (const std::string &a : noaset)
         existing.insert(kunciNoAset(a));
-    QHash<QString, std::string_view> earlier;
+    std::unordered_map<std::string, std::string_view> earlier;
+    earlier.reserve(size_t(size()));
     for (int i = 0; i < size(); ++i) {
         const std::string_view a = utf8(i, NoAset);
         if (a.empty())
             continue;
         Row &r = m_rows[size_t(i)];
-        const QString key = kunciNoAset(a);
-        if (!(r.masalah & NoAsetAda) && existing.contains(key))
+        std::string key = kunciNoAset(a);
+        if (!(r.masalah & NoAsetAda) && existing.count(key))
             r.masalah |= NoAsetMirip;
-        const auto at = earlier.constFind(key);
-        if (at == earlier.cend())
-            earlier.insert(key, a);
-        else if (*at != a)
+        const auto at = earlier.find(key);
+        if (at == earlier.end())
+            earlier.emplace(std::move(key), a);
+        else if (at->second != a)
             r.masalah |= NoAsetMiripGanda;
     }
 }

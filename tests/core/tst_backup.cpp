@@ -328,6 +328,41 @@ private slots:
         QCOMPARE(files(work), (QStringList{"cadangan.sdb", "dataast.sdb"}));
     }
 
+    // The price range the entry dialog keeps holds for a restore too; a
+    // negative price from older data is no reason to refuse.
+    void aBackupWithAPriceBeyondTheRangeIsRefused_data()
+    {
+        QTest::addColumn<double>("harga");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the largest price") << 999999999999999.0 << false;
+        QTest::newRow("one above") << 1000000000000000.0 << true;
+        QTest::newRow("20 digits") << 1e20 << true;
+        QTest::newRow("negative") << -5000.0 << false;
+    }
+    void aBackupWithAPriceBeyondTheRangeIsRefused()
+    {
+        QFETCH(double, harga);
+        QFETCH(bool, refused);
+        WorkFolder work;
+        {
+            auto raw = openRaw(work.path("cadangan.sdb"));
+            createAsetTable(raw);
+            addRow(raw, 1, "U", "A-1", 2458484.5, "Meja", 5, "", "", "1");
+            addRow(raw, 2, "U", "A-2", 2458484.5, "Gedung", harga, "", "", "1");
+        }
+        if (!refused) {
+            QCOMPARE(Cadangan::periksa(work.path("cadangan.sdb")).jumlahAset, 2);
+            return;
+        }
+        try {
+            Cadangan::periksa(work.path("cadangan.sdb"));
+            QFAIL("accepted");
+        } catch (const korvat::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("aset nomor A-2 di atas")),
+                     qPrintable(e.message()));
+        }
+    }
+
     // Two restores in the same second: each keeps a copy of its own, and the
     // first holds the data from before either.
     void safetyCopiesNeverOverwrite()
