@@ -126,12 +126,11 @@ inline QStringList changedColumns(const QStringList &before, const QStringList &
     return out;
 }
 
-// Every column of every aset row, to show that a command leaves the table as
-// it was.
-inline QStringList asetDump()
+// The rows a query gives on the file at path, columns joined by "|".
+inline QStringList queryDump(const QString &path, const char *sql)
 {
-    auto raw = openRaw();
-    SQLite::Statement st(raw, "select * from aset order by noidx");
+    auto raw = openRaw(path);
+    SQLite::Statement st(raw, sql);
     QStringList out;
     while (st.executeStep()) {
         QStringList cols;
@@ -140,4 +139,11 @@ inline QStringList asetDump()
         out << cols.join(u'|');
     }
     return out;
+}
+
+// Every column of every aset row, to show that a command leaves the table as
+// it was.
+inline QStringList asetDump()
+{
+    return queryDump(QStringLiteral("dataast.sdb"), "select * from aset order by noidx");
 }

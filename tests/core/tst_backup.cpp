@@ -275,18 +275,6 @@ private slots:
             raw.exec("CREATE TRIGGER i BEFORE INSERT ON identitas BEGIN "
                      "SELECT raise(abort, 'ditolak'); END");
         }
-        auto dump = [](const QString &path, const char *sql) {
-            auto db = openRaw(path);
-            SQLite::Statement st(db, sql);
-            QStringList out;
-            while (st.executeStep()) {
-                QStringList cols;
-                for (int i = 0; i < st.getColumnCount(); ++i)
-                    cols << QString::fromStdString(st.getColumn(i).getString());
-                out << cols.join(u'|');
-            }
-            return out;
-        };
         const char *const tables[] = {
             "select * from identitas", "select * from asetfiskal",
             // Beside the register's generation, which every restore writes anew.
@@ -297,9 +285,9 @@ private slots:
         openProgram(dm);
         QVERIFY(Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb")));
         for (const char *sql : tables)
-            QCOMPARE(dump(work.path(), sql), dump(work.path("cadangan.sdb"), sql));
+            QCOMPARE(queryDump(work.path(), sql), queryDump(work.path("cadangan.sdb"), sql));
         QCOMPARE(dm.ReadOrganisasi().nama, QStringLiteral("SD Negeri 1"));
-        QCOMPARE(dump(work.path(), "select count(*), count(noidx_akhir) from riwayat"),
+        QCOMPARE(queryDump(work.path(), "select count(*), count(noidx_akhir) from riwayat"),
                  QStringList{"2|0"});
     }
 

@@ -43,7 +43,7 @@ private slots:
         QTest::addColumn<QStringList>("tablesAfter");
         QTest::newRow("missing: made with aset") << "missing"
                                                  << "" << QStringList{"aset"};
-        QTest::newRow("only aset, as the register has always made it") << "spec"
+        QTest::newRow("only aset, as the register has always made it") << "aset only"
                                                                        << "" << QStringList{"aset"};
         QTest::newRow("older program with a history before key ranges")
             << "old"
