@@ -1,7 +1,6 @@
 #include "laporanfiskal.h"
 
 #include "core/eksporfiskal.h"
-#include "core/error.h"
 #include "core/formats.h"
 #include "core/fiskalstore.h"
 #include "ui/dialogs.h"
@@ -35,18 +34,6 @@ namespace {
 QString uang(const std::optional<qint64> &v)
 {
     return v ? Formats::nilai(double(*v)) : QString();
-}
-
-void setMemo(Report &report, const QString &name, const QString &text)
-{
-    TemplatePage *page = report.Pages(0);
-    TemplateObject *object = page ? page->FindObject(name) : nullptr;
-    if (!object || object->kind != ObjectKind::Text)
-        throw korvat::Error(
-            QStringLiteral(
-                "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
-                .arg(report.fileName(), name));
-    object->setText(text);
 }
 
 } // namespace
@@ -84,10 +71,10 @@ void LaporanFiskal::siapkan(const Fiskal::DaftarFiskal &daftar, const OrgDetails
     feed.Clear();
     fillFiskalFeed(feed, Fiskal::barisDaftar(daftar));
     report.LoadFromFile(fiskalTemplateFile());
-    setMemo(report, QStringLiteral("memo16"), org.nama);
-    setMemo(report, QStringLiteral("memo17"), org.alamat);
-    setMemo(report, QStringLiteral("memo18"), org.keterangan);
-    setMemo(report, QStringLiteral("memo1"), fiskalReportTitle(daftar.tahun));
+    report.SetMemoText(QStringLiteral("memo16"), org.nama);
+    report.SetMemoText(QStringLiteral("memo17"), org.alamat);
+    report.SetMemoText(QStringLiteral("memo18"), org.keterangan);
+    report.SetMemoText(QStringLiteral("memo1"), fiskalReportTitle(daftar.tahun));
 }
 
 std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, TdmAset &dmAset,

@@ -2,7 +2,6 @@
 
 #include "commands/commandcontext.h"
 #include "core/asetgridmodel.h"
-#include "core/error.h"
 #include "core/formats.h"
 #include "core/gridcells.h"
 #include "report/preview/previewviewer.h"
@@ -66,30 +65,6 @@ bool fillFeed(ReportFeed &feed, const GridCells &grid,
     return feed.FillFromGrid(grid, AsetGridModel::ColNo, progress);
 }
 
-namespace {
-
-void setMemo(Report &report, const QString &name, const QString &text)
-{
-    TemplatePage *page = report.Pages(0);
-    if (!page)
-        throw korvat::Error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
-                                .arg(report.fileName()));
-    TemplateObject *object = page->FindObject(name);
-    if (!object)
-        throw korvat::Error(
-            QStringLiteral(
-                "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
-                .arg(report.fileName(), name));
-    if (object->kind != ObjectKind::Text)
-        throw korvat::Error(
-            QStringLiteral(
-                "Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
-                .arg(report.fileName(), name));
-    object->setText(text);
-}
-
-} // namespace
-
 void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, ReportFeed &feed,
                   Report &report, const ReportTexts &texts)
 {
@@ -108,14 +83,14 @@ void CetakLaporan(QWidget *parent, ReportKind kind, const GridCells &grid, Repor
     }
 
     report.LoadFromFile(reportTemplateFile(kind));
-    setMemo(report, QStringLiteral("memo16"), texts.orgNama);
-    setMemo(report, QStringLiteral("memo17"), texts.orgAlamat);
-    setMemo(report, QStringLiteral("memo18"), texts.orgInfo);
-    setMemo(report, QStringLiteral("memo1"), reportTitle(kind, texts.search, texts.today));
-    setMemo(report, QStringLiteral("memo21"), Formats::nilai(texts.totalNilai));
+    report.SetMemoText(QStringLiteral("memo16"), texts.orgNama);
+    report.SetMemoText(QStringLiteral("memo17"), texts.orgAlamat);
+    report.SetMemoText(QStringLiteral("memo18"), texts.orgInfo);
+    report.SetMemoText(QStringLiteral("memo1"), reportTitle(kind, texts.search, texts.today));
+    report.SetMemoText(QStringLiteral("memo21"), Formats::nilai(texts.totalNilai));
     if (kind == ReportKind::Depresiasi) {
         for (int i = 0; i < 5; ++i)
-            setMemo(report, QStringLiteral("memo%1").arg(27 + i),
+            report.SetMemoText(QStringLiteral("memo%1").arg(27 + i),
                     Formats::nilai(texts.totalDepresiasi.total[size_t(i)]));
     }
     PreviewViewer viewer(parent);

@@ -37,3 +37,23 @@ PreparedReport Report::PrepareReport(const ReportProgress &progress) const
         progress(1, 1);
     return PreparedReport(std::move(layout));
 }
+
+void Report::SetMemoText(const QString &name, const QString &text)
+{
+    TemplatePage *page = Pages(0);
+    if (!page)
+        throw korvat::Error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
+                                .arg(fileName()));
+    TemplateObject *object = page->FindObject(name);
+    if (!object)
+        throw korvat::Error(
+            QStringLiteral(
+                "Templat laporan \"%1\": objek teks \"%2\" tidak ada di halaman pertama.")
+                .arg(fileName(), name));
+    if (object->kind != ObjectKind::Text)
+        throw korvat::Error(
+            QStringLiteral(
+                "Templat laporan \"%1\": objek \"%2\" di halaman pertama bukan objek teks.")
+                .arg(fileName(), name));
+    object->setText(text);
+}

@@ -41,6 +41,10 @@ public:
     int PageCount() const { return int(m_template.pages.size()); }
     // Template page index; null when there is no such page.
     TemplatePage *Pages(int index);
+    // Sets the text of the named text object of the first page, as the
+    // print commands fill in their headings and totals; throws korvat::Error
+    // naming the template when there is none or it is no text object.
+    void SetMemoText(const QString &name, const QString &text);
 
     // Runs the template over the data source from its first record to its end.
     // Throws korvat::Error without a data source or when a band does not
