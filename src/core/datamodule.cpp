@@ -653,15 +653,24 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
 
 void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)
 {
+    setStatus(noidx, status, dibaca,
+              status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus, QString(), {});
+}
+
+void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca,
+                        const char *aksi, const QString &keterangan,
+                        const std::function<void(korvat::Engine &, const AsetRecord &)> &tambahan)
+{
     const auto trx = beginWrite(dibaca, status);
     korvat::Engine &db = trx->db();
     checkVersi(db, noidx, dibaca, status);
     AsetRecord record = readRecord(db, noidx);
     const AsetRecord before = record;
+    if (tambahan)
+        tambahan(db, before);
     record.status = status;
     execute(db, Schema::kUpdateStatus, {status, noidx});
-    Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
-                    Riwayat::diff(before, record));
+    Riwayat::record(db, noidx, aksi, Riwayat::diff(before, record), keterangan);
     trx->commit();
 }
 

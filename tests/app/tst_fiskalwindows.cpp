@@ -117,6 +117,10 @@ private slots:
             QCOMPARE(mulai->text(), QStringLiteral("07/2019"));
             QVERIFY(d->findChild<QCheckBox *>("cbxSemua"));
             QVERIFY(d->findChild<QPushButton *>("bbtnSimpan"));
+            // No group is chosen for the clerk: no schedule until one is.
+            QCOMPARE(kelompok->currentIndex(), -1);
+            QCOMPARE(column(d, 2), QStringList());
+            kelompok->setCurrentIndex(0);
             QCOMPARE(column(d, 2),
                      (QStringList{"2019:12.500.000", "2020:25.000.000", "2021:25.000.000",
                                   "2022:25.000.000", "2023:12.500.000"}));
@@ -196,7 +200,7 @@ private slots:
             QCOMPARE(d->findChild<QDateEdit *>("edMulai")->text(), QStringLiteral("01/2020"));
         });
         withDialog(app, 1, [](QDialog *d) { // the other asset is still without settings
-            QCOMPARE(d->findChild<QComboBox *>("cbxKelompok")->currentIndex(), 0);
+            QCOMPARE(d->findChild<QComboBox *>("cbxKelompok")->currentIndex(), -1);
         });
     }
 
@@ -435,9 +439,9 @@ private slots:
         QVERIFY2(bytes.startsWith(start), bytes.left(200).constData());
         if (name.endsWith(QLatin1String(".csv"))) {
             QVERIFY(bytes.contains("\r\n1;Laptop;LAP-1;07/2019;100000000;Saldo Menurun;18750000;"
-                                   "9375000;9375000\r\n"));
-            QVERIFY(bytes.endsWith("\r\n1;Truk;TRK-2;01/2020;80000000;;;;\r\n"
-                                   "2;Gedung;GD-4;03/2021;2000000000;;;;\r\n"));
+                                   "9375000;9375000;\r\n"));
+            QVERIFY(bytes.endsWith("\r\n1;Truk;TRK-2;01/2020;80000000;;;;;\r\n"
+                                   "2;Gedung;GD-4;03/2021;2000000000;;;;;\r\n"));
         }
         // The assets without settings are said after the file is written.
         QCOMPARE(dialogs->requests.size(), size_t(2));

@@ -46,25 +46,25 @@ private slots:
                                 "DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN %1\r\n"
                                 "No.;Nama Barang;No. Aset;Bln/Thn Perolehan;Harga Perolehan;Metode;"
                                 "Nilai Sisa Buku Awal Tahun;Penyusutan Tahun Ini;"
-                                "Nilai Sisa Buku Akhir Tahun\r\n";
+                                "Nilai Sisa Buku Akhir Tahun;Catatan\r\n";
         QTest::newRow("groups, totals and assets without settings")
             << daftar2021()
             << QByteArray(head).replace("%1", "2021") +
-                   ";Kelompok 1;;;;;;;\r\n"
+                   ";Kelompok 1;;;;;;;;\r\n"
                    "1;\"Laptop \"\"Pro\"\"; 14\";A-001;07/2019;100000000;Saldo Menurun;37500000;"
-                   "18750000;18750000\r\n"
-                   "2;Meja;A-002;01/2020;80000000;Garis Lurus;60000000;20000000;40000000\r\n"
-                   ";Jumlah Kelompok 1;;;180000000;;97500000;38750000;58750000\r\n"
-                   ";Bangunan Permanen;;;;;;;\r\n"
+                   "18750000;18750000;\r\n"
+                   "2;Meja;A-002;01/2020;80000000;Garis Lurus;60000000;20000000;40000000;\r\n"
+                   ";Jumlah Kelompok 1;;;180000000;;97500000;38750000;58750000;\r\n"
+                   ";Bangunan Permanen;;;;;;;;\r\n"
                    "1;\"Gedung\r\nkantor\";B-01;03/2021;2000000000;Garis Lurus;2000000000;"
-                   "83333333;1916666667\r\n"
-                   ";Jumlah Bangunan Permanen;;;2000000000;;2000000000;83333333;1916666667\r\n"
-                   ";Jumlah Seluruhnya;;;2180000000;;2097500000;122083333;1975416667\r\n"
-                   ";Belum memiliki data fiskal: 1 aset;;;;;;;\r\n"
-                   "1;Truk;C-01;05/2020;300000000;;;;\r\n";
+                   "83333333;1916666667;\r\n"
+                   ";Jumlah Bangunan Permanen;;;2000000000;;2000000000;83333333;1916666667;\r\n"
+                   ";Jumlah Seluruhnya;;;2180000000;;2097500000;122083333;1975416667;\r\n"
+                   ";Belum memiliki data fiskal: 1 aset;;;;;;;;\r\n"
+                   "1;Truk;C-01;05/2020;300000000;;;;;\r\n";
         QTest::newRow("a year with nothing listed keeps the zero total")
             << susunDaftar({}, 1999)
-            << QByteArray(head).replace("%1", "1999") + ";Jumlah Seluruhnya;;;0;;0;0;0\r\n";
+            << QByteArray(head).replace("%1", "1999") + ";Jumlah Seluruhnya;;;0;;0;0;0;\r\n";
     }
     void csvBytes()
     {
@@ -95,22 +95,22 @@ for r in ws.iter_rows(min_row=3):
         const QStringList expected = {
             "A3 DAFTAR PENYUSUTAN DAN AMORTISASI FISKAL TAHUN 2021 True "
             "Nilai Sisa Buku Akhir Tahun True",
-            "|Kelompok 1||||||||bold",
+            "|Kelompok 1|||||||||bold",
             "int:1:General|Laptop \"Pro\"; 14|A-001|07/2019|int:100000000:#,##0|Saldo Menurun|"
-            "int:37500000:#,##0|int:18750000:#,##0|int:18750000:#,##0",
+            "int:37500000:#,##0|int:18750000:#,##0|int:18750000:#,##0|",
             "int:2:General|Meja|A-002|01/2020|int:80000000:#,##0|Garis Lurus|int:60000000:#,##0|"
-            "int:20000000:#,##0|int:40000000:#,##0",
+            "int:20000000:#,##0|int:40000000:#,##0|",
             "|Jumlah Kelompok 1|||int:180000000:#,##0||int:97500000:#,##0|int:38750000:#,##0|"
-            "int:58750000:#,##0|bold",
-            "|Bangunan Permanen||||||||bold",
+            "int:58750000:#,##0||bold",
+            "|Bangunan Permanen|||||||||bold",
             "int:1:General|Gedung/kantor|B-01|03/2021|int:2000000000:#,##0|Garis Lurus|"
-            "int:2000000000:#,##0|int:83333333:#,##0|int:1916666667:#,##0",
+            "int:2000000000:#,##0|int:83333333:#,##0|int:1916666667:#,##0|",
             "|Jumlah Bangunan Permanen|||int:2000000000:#,##0||int:2000000000:#,##0|"
-            "int:83333333:#,##0|int:1916666667:#,##0|bold",
+            "int:83333333:#,##0|int:1916666667:#,##0||bold",
             "|Jumlah Seluruhnya|||int:2180000000:#,##0||int:2097500000:#,##0|"
-            "int:122083333:#,##0|int:1975416667:#,##0|bold",
-            "|Belum memiliki data fiskal: 1 aset||||||||bold",
-            "int:1:General|Truk|C-01|05/2020|int:300000000:#,##0||||",
+            "int:122083333:#,##0|int:1975416667:#,##0||bold",
+            "|Belum memiliki data fiskal: 1 aset|||||||||bold",
+            "int:1:General|Truk|C-01|05/2020|int:300000000:#,##0|||||",
         };
         QCOMPARE(lines, expected);
 
