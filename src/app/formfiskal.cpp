@@ -106,6 +106,7 @@ void TFormFiskal::isianBerubah()
     ui->cbxMetode->setEnabled(disusutkan(k));
     const bool bangunan = ui->cbxKelompok->currentIndex() >= 0 && k == Kelompok::BangunanPermanen;
     ui->edMasaManfaat->setEnabled(bangunan);
+    ui->layoutIsian->setRowVisible(ui->edMasaManfaat, bangunan);
     // Unusable stored settings wait for every field; otherwise Simpan says
     // what is missing.
     ui->bbtnSimpan->setEnabled(m_salah.isEmpty() || lengkap());

@@ -70,8 +70,8 @@ void TFormPelepasan::isianBerubah()
         const Pelepasan l = pelepasan();
         const TahunPelepasan t = Fiskal::pelepasan(m_harga, *m_pengaturan, l);
         QString teks =
-            QStringLiteral("Tahun pajak %1: penyusutan fiskal sampai pelepasan %2, nilai sisa "
-                           "buku %3, hasil %4, %5 %6.")
+            QStringLiteral("Tahun pajak %1: penyusutan fiskal sampai bulan sebelum pelepasan %2, "
+                           "nilai sisa buku %3, hasil %4, %5 %6 (Pasal 11 ayat 8 UU PPh).")
                 .arg(t.tahun)
                 .arg(Formats::nilai(double(t.penyusutan)), Formats::nilai(double(t.nilaiBuku)),
                      Formats::nilai(double(t.hasil)),
