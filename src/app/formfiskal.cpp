@@ -26,6 +26,7 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
                                  Formats::tanggal(aset.tglbeli)));
     for (const Aturan &a : daftarAturan())
         ui->cbxKelompok->addItem(QString::fromUtf8(a.nama));
+    ui->cbxKelompok->setPlaceholderText(QStringLiteral("(pilih kelompok harta)"));
     ui->cbxMetode->addItem(namaMetode(Metode::GarisLurus));
     ui->cbxMetode->addItem(namaMetode(Metode::SaldoMenurun));
     QHeaderView *header = ui->sgridJadwal->horizontalHeader();

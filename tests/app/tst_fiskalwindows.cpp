@@ -613,8 +613,20 @@ private slots:
 
         // Restoring it asks once more and cancels the disposal.
         app.action("MenuTampilAsetTerhapus")->trigger();
-        FormMain->setRow(1);
         QCOMPARE(FormMain->Cells(0, 1), QStringLiteral("1"));
+        // Its schedule ends at the disposal, with the disposal's line.
+        withDialog(app, 1, [](QDialog *d) {
+            QCOMPARE(column(d, 2), (QStringList{"2019:12.500.000", "2020:25.000.000",
+                                                "2021:25.000.000", "2022:10.416.667"}));
+            QCOMPARE(column(d, 3).last(), QStringLiteral("2022:27.083.333"));
+            QVERIFY2(d->findChild<QLabel *>("lbCatatan")
+                         ->text()
+                         .startsWith(QStringLiteral("Dijual 15/06/2022: nilai sisa buku "
+                                                    "27.083.333, hasil 40.000.000, laba "
+                                                    "12.916.667.")),
+                     qPrintable(d->findChild<QLabel *>("lbCatatan")->text()));
+        });
+        FormMain->setRow(1);
         dialogs->requests.clear();
         dialogs->yes = false;
         app.action("MenuPulihkanAset")->trigger();

@@ -62,6 +62,48 @@ private slots:
                    ";Jumlah Seluruhnya;;;2180000000;;2097500000;122083333;1975416667;\r\n"
                    ";Belum memiliki data fiskal: 1 aset;;;;;;;;\r\n"
                    "1;Truk;C-01;05/2020;300000000;;;;;\r\n";
+        // Land apart after the total; the year's disposals with their own
+        // titles. The truck (Kelompok 2 straight line from May 2020,
+        // 1,250,000 a month of 120,000,000) starts 2022 at 120M - 10M - 15M
+        // = 95M, is depreciated January-March (3,750,000) and sold on
+        // 10/04/2022 for 100M: book value 91,250,000, gain 8,750,000. The
+        // laptop (Kelompok 1 declining balance from July 2020: 25M in 2020,
+        // 37.5M in 2021) starts 2022 at 37,500,000, is depreciated in January
+        // (37.5M x 50 % / 12 = 1,562,500) and donated on 01/02/2022: book
+        // value 35,937,500, no deductible loss.
+        const auto tgl = [](int y, int m, int d) { return QDate(y, m, d); };
+        QTest::newRow("land and disposals")
+            << susunDaftar({{1, "A-001", "Laptop", tgl(2020, 7, 1), 100000000,
+                             Pengaturan{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2020},
+                             Pelepasan{JenisPelepasan::Dihibahkan, tgl(2022, 2, 1), 0, {}}, true},
+                            {2, "T-01", "Tanah", tgl(2010, 1, 5), 300000000,
+                             Pengaturan{Kelompok::TidakDisusutkan, Metode::GarisLurus, 1, 2010}},
+                            {3, "K-01", "Truk", tgl(2020, 5, 2), 120000000,
+                             Pengaturan{Kelompok::Kelompok2, Metode::GarisLurus, 5, 2020},
+                             Pelepasan{JenisPelepasan::Dijual, tgl(2022, 4, 10), 100000000,
+                                       "ke CV Abadi"},
+                             true}},
+                           2022)
+            << QByteArray(head).replace("%1", "2022") +
+                   ";Kelompok 1;;;;;;;;\r\n"
+                   "1;Laptop;A-001;07/2020;100000000;Saldo Menurun;37500000;1562500;0;"
+                   "Dihibahkan 01/02/2022\r\n"
+                   ";Jumlah Kelompok 1;;;100000000;;37500000;1562500;0;\r\n"
+                   ";Kelompok 2;;;;;;;;\r\n"
+                   "1;Truk;K-01;05/2020;120000000;Garis Lurus;95000000;3750000;0;"
+                   "Dijual 10/04/2022\r\n"
+                   ";Jumlah Kelompok 2;;;120000000;;95000000;3750000;0;\r\n"
+                   ";Jumlah Seluruhnya;;;220000000;;132500000;5312500;0;\r\n"
+                   ";Harta yang tidak disusutkan;;;;;;;;\r\n"
+                   "1;Tanah;T-01;01/2010;300000000;'-;300000000;0;300000000;\r\n"
+                   ";Jumlah Harta yang tidak disusutkan;;;300000000;;300000000;0;300000000;\r\n"
+                   ";Pelepasan Harta Tahun 2022;;;;;;;;\r\n"
+                   "No.;Nama Barang;No. Aset;Tgl Pelepasan;;Jenis Pelepasan;Nilai Sisa Buku;"
+                   "Hasil Pelepasan;Laba/(Rugi);Catatan\r\n"
+                   "1;Laptop;A-001;01/02/2022;;Dihibahkan;35937500;0;0;Nilai sisa buku tidak "
+                   "dapat dibebankan (Pasal 11 ayat 10 UU PPh)\r\n"
+                   "2;Truk;K-01;10/04/2022;;Dijual;91250000;100000000;8750000;ke CV Abadi\r\n"
+                   ";Jumlah Pelepasan;;;;;127187500;100000000;8750000;\r\n";
         QTest::newRow("a year with nothing listed keeps the zero total")
             << susunDaftar({}, 1999)
             << QByteArray(head).replace("%1", "1999") + ";Jumlah Seluruhnya;;;0;;0;0;0;\r\n";
