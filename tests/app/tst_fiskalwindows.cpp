@@ -348,6 +348,54 @@ private slots:
         QCOMPARE(texts(report, QStringLiteral("isiAwal")).at(6), QStringLiteral("1.935.416.667"));
     }
 
+    // The 2021 list printed again after the truck's sale and the
+    // building's deletion reads as the one filed.
+    void reprintedListIsTheFiledOne()
+    {
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, {Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019});
+            FiskalStore(dm).Simpan(2, {Kelompok::Kelompok2, Metode::GarisLurus, 1, 2020});
+            FiskalStore(dm).Simpan(4, {Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021});
+        }
+        const auto print = [&](const char *tahun) {
+            ProgramUnderTest app;
+            dialogs->inputText = QString::fromLatin1(tahun);
+            shown.clear();
+            app.action("MenuCetakFiskal")->trigger();
+            QStringList all;
+            if (shown.size() == 1)
+                for (int p = 0; p < shown[0].pageCount(); ++p)
+                    for (const ReportItem &item : shown[0].page(p).items)
+                        all << item.name + u'=' + item.text;
+            return all;
+        };
+        const QStringList filed = print("2021");
+        QVERIFY(filed.contains(QStringLiteral("isiNama=Truk")));
+        QVERIFY(filed.contains(QStringLiteral("isiNama=Gedung")));
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            AsetVersi versi;
+            dm.ReadAset(2, UnreadableDate::Throw, &versi);
+            FiskalStore(dm).Lepas(2, {JenisPelepasan::Dijual, QDate(2023, 5, 5), 30000000, {}},
+                                  versi, QDate::currentDate());
+            dm.DeleteAset(4);
+        }
+        QCOMPARE(print("2021"), filed);
+        // The sale is in 2023's list, with its gain: 80,000,000 straight line
+        // from January 2020 at 12.5 % leaves 50,000,000 at the start of 2023,
+        // less January-April (4 x 833,333.3 = 3,333,333): 46,666,667; sold
+        // for 30,000,000, a loss of 16,666,667.
+        const QStringList y2023 = print("2023");
+        QVERIFY(y2023.contains(QStringLiteral("isiNama=Pelepasan Harta Tahun 2023")));
+        QVERIFY(y2023.contains(QStringLiteral("isiAkhir=-16.666.667")));
+        QVERIFY(y2023.contains(QStringLiteral("isiAwal=46.666.667")));
+    }
+
     void yearlyListAnswers_data()
     {
         QTest::addColumn<QString>("command");
