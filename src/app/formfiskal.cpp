@@ -130,6 +130,7 @@ void TFormFiskal::tampilJadwal()
     const Pengaturan p = pengaturan();
     std::vector<TahunFiskal> rows;
     QString catatan;
+    bool galat = false;
     try {
         periksa(p, m_tglbeli);
         rows = jadwal(m_harga, p);
@@ -157,18 +158,17 @@ void TFormFiskal::tampilJadwal()
             catatan += u'\n';
         }
     } catch (const std::exception &e) {
-        catatan = QString::fromUtf8(e.what());
+        catatan = QString::fromUtf8(e.what()); // said alone, with no schedule
         rows.clear();
+        galat = true;
     }
-    if (!catatan.endsWith(u'\n') && !catatan.isEmpty()) {
-        // an error: said alone
-    } else if (!disusutkan(p.kelompok)) {
-        catatan += QStringLiteral("Tidak disusutkan: nilai buku tetap sebesar harga perolehan.");
-    } else {
-        catatan += QStringLiteral("Masa manfaat %1 tahun, berakhir pada tahun pajak %2.")
-                       .arg(masaManfaat(p))
-                       .arg(tahunAkhir(p));
-    }
+    if (!galat)
+        catatan += disusutkan(p.kelompok)
+                       ? QStringLiteral("Masa manfaat %1 tahun, berakhir pada tahun pajak %2.")
+                             .arg(masaManfaat(p))
+                             .arg(tahunAkhir(p))
+                       : QStringLiteral("Tidak disusutkan: nilai buku tetap sebesar harga "
+                                        "perolehan.");
     ui->lbCatatan->setText(catatan);
 
     grid->setRowCount(int(rows.size()));
