@@ -29,6 +29,30 @@ class TestEksporFiskal : public QObject
                            2021);
     }
 
+    // Land apart after the total, and the year's disposals. The truck
+    // (Kelompok 2 straight line from May 2020, 1,250,000 a month of
+    // 120,000,000) starts 2022 at 120M - 10M - 15M = 95M, is depreciated January-March (3,750,000) and sold on
+    // 10/04/2022 for 100M: book value 91,250,000, gain 8,750,000. The
+    // laptop (Kelompok 1 declining balance from July 2020: 25M in 2020,
+    // 37.5M in 2021) starts 2022 at 37,500,000, is depreciated in January
+    // (37.5M x 50 % / 12 = 1,562,500) and donated on 01/02/2022: book
+    // value 35,937,500, no deductible loss.
+    static DaftarFiskal daftar2022()
+    {
+        const auto tgl = [](int y, int m, int d) { return QDate(y, m, d); };
+        return susunDaftar({{1, "A-001", "Laptop", tgl(2020, 7, 1), 100000000,
+                             Pengaturan{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2020},
+                             Pelepasan{JenisPelepasan::Dihibahkan, tgl(2022, 2, 1), 0, {}}, true},
+                            {2, "T-01", "Tanah", tgl(2010, 1, 5), 300000000,
+                             Pengaturan{Kelompok::TidakDisusutkan, Metode::GarisLurus, 1, 2010}},
+                            {3, "K-01", "Truk", tgl(2020, 5, 2), 120000000,
+                             Pengaturan{Kelompok::Kelompok2, Metode::GarisLurus, 5, 2020},
+                             Pelepasan{JenisPelepasan::Dijual, tgl(2022, 4, 10), 100000000,
+                                       "ke CV Abadi"},
+                             true}},
+                           2022);
+    }
+
     static QByteArray readAll(const QString &path)
     {
         QFile f(path);
@@ -62,28 +86,8 @@ private slots:
                    ";Jumlah Seluruhnya;;;2180000000;;2097500000;122083333;1975416667;\r\n"
                    ";Belum memiliki data fiskal: 1 aset;;;;;;;;\r\n"
                    "1;Truk;C-01;05/2020;300000000;;;;;\r\n";
-        // Land apart after the total; the year's disposals with their own
-        // titles. The truck (Kelompok 2 straight line from May 2020,
-        // 1,250,000 a month of 120,000,000) starts 2022 at 120M - 10M - 15M
-        // = 95M, is depreciated January-March (3,750,000) and sold on
-        // 10/04/2022 for 100M: book value 91,250,000, gain 8,750,000. The
-        // laptop (Kelompok 1 declining balance from July 2020: 25M in 2020,
-        // 37.5M in 2021) starts 2022 at 37,500,000, is depreciated in January
-        // (37.5M x 50 % / 12 = 1,562,500) and donated on 01/02/2022: book
-        // value 35,937,500, no deductible loss.
-        const auto tgl = [](int y, int m, int d) { return QDate(y, m, d); };
         QTest::newRow("land and disposals")
-            << susunDaftar({{1, "A-001", "Laptop", tgl(2020, 7, 1), 100000000,
-                             Pengaturan{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2020},
-                             Pelepasan{JenisPelepasan::Dihibahkan, tgl(2022, 2, 1), 0, {}}, true},
-                            {2, "T-01", "Tanah", tgl(2010, 1, 5), 300000000,
-                             Pengaturan{Kelompok::TidakDisusutkan, Metode::GarisLurus, 1, 2010}},
-                            {3, "K-01", "Truk", tgl(2020, 5, 2), 120000000,
-                             Pengaturan{Kelompok::Kelompok2, Metode::GarisLurus, 5, 2020},
-                             Pelepasan{JenisPelepasan::Dijual, tgl(2022, 4, 10), 100000000,
-                                       "ke CV Abadi"},
-                             true}},
-                           2022)
+            << daftar2022()
             << QByteArray(head).replace("%1", "2022") +
                    ";Kelompok 1;;;;;;;;\r\n"
                    "1;Laptop;A-001;07/2020;100000000;Saldo Menurun;37500000;1562500;0;"
@@ -180,6 +184,33 @@ for r in ws.iter_rows(min_row=3):
             }
         }
         QCOMPARE(checked, 2 * int(amountColumns.size()));
+    }
+
+    // The disposals' own titles are bold text; their amounts numbers.
+    void xlsxDisposals()
+    {
+        WorkFolder work;
+        eksporKeBerkas(daftar2022(), work.path("fiskal.xlsx"));
+        const char *script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws['J2'].value)
+for r in ws.iter_rows(min_row=3):
+    if r[1].value and (str(r[1].value).startswith('Pelepasan') or r[1].value == 'Nama Barang'
+                       or r[3].value == '10/04/2022' or str(r[1].value).startswith('Jumlah P')):
+        print('|'.join('' if c.value is None else '%s:%s' % (type(c.value).__name__, c.value)
+                       for c in r) + ('|bold' if r[1].font.b else ''))
+)";
+        RUN_PYTHON_SCRIPT(p, script, {work.path("fiskal.xlsx")});
+        QCOMPARE(p.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{
+                     "Catatan",
+                     "|str:Pelepasan Harta Tahun 2022|||||||||bold",
+                     "str:No.|str:Nama Barang|str:No. Aset|str:Tgl Pelepasan||str:Jenis Pelepasan|"
+                     "str:Nilai Sisa Buku|str:Hasil Pelepasan|str:Laba/(Rugi)|str:Catatan|bold",
+                     "int:2|str:Truk|str:K-01|str:10/04/2022||str:Dijual|int:91250000|"
+                     "int:100000000|int:8750000|str:ke CV Abadi",
+                     "|str:Jumlah Pelepasan|||||int:127187500|int:100000000|int:8750000||bold"}));
     }
 
     void unknownTypeOrMissingFolderWritesNothing_data()
