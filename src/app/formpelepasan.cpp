@@ -35,8 +35,8 @@ Pelepasan TFormPelepasan::pelepasan() const
 {
     Pelepasan l;
     l.jenis = daftarJenisPelepasan()[size_t(std::max(0, ui->cbxJenis->currentIndex()))];
-    l.tanggal = QDate::fromString(ui->edTanggalLepas->text().trimmed(),
-                                  QStringLiteral("dd/MM/yyyy"));
+    l.tanggal =
+        QDate::fromString(ui->edTanggalLepas->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!l.tanggal.isValid())
         throw korvat::Error(
             QStringLiteral("Tanggal pelepasan \"%1\" tidak sah; tulis sebagai hh/bb/tttt, "
@@ -97,14 +97,15 @@ void TFormPelepasan::bbtnSimpanClick()
         return;
     }
     bool berubah = false;
-    const bool saved = Dialogs::guarded(this, QStringLiteral("Pelepasan tidak dapat disimpan"), [&] {
-        try {
-            FiskalStore(m_dmAset).Lepas(m_aset.noidx, l, m_dibaca, QDate::currentDate());
-        } catch (const AsetBerubah &) {
-            berubah = true;
-            throw;
-        }
-    });
+    const bool saved =
+        Dialogs::guarded(this, QStringLiteral("Pelepasan tidak dapat disimpan"), [&] {
+            try {
+                FiskalStore(m_dmAset).Lepas(m_aset.noidx, l, m_dibaca, QDate::currentDate());
+            } catch (const AsetBerubah &) {
+                berubah = true;
+                throw;
+            }
+        });
     if (saved)
         accept();
     else if (berubah)
