@@ -3,6 +3,7 @@
 
 #include "core/fiskalstore.h"
 #include "core/formats.h"
+#include "core/keyfilter.h"
 #include "ui/dialogs.h"
 
 using namespace Fiskal;
@@ -22,6 +23,8 @@ TFormPelepasan::TFormPelepasan(QWidget *parent, TdmAset &dmAset, const AsetRecor
     ui->edTanggalLepas->setText(teksTanggal(QDate::currentDate()));
     ui->edTanggalLepas->setPlaceholderText(QStringLiteral("hh/bb/tttt"));
     ui->edHasil->setPlaceholderText(QStringLiteral("0"));
+    // Digits only, as the price of the entry dialog.
+    ui->edHasil->setValidator(new KeyFilter(KeyFilter::isDigitKey, ui->edHasil));
     connect(ui->cbxJenis, &QComboBox::currentIndexChanged, this, &TFormPelepasan::isianBerubah);
     connect(ui->edTanggalLepas, &QLineEdit::textChanged, this, &TFormPelepasan::isianBerubah);
     connect(ui->edHasil, &QLineEdit::textChanged, this, &TFormPelepasan::isianBerubah);

@@ -485,8 +485,8 @@ void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &diba
         const QString when = perubahanTerakhir(*this, noidx, &aksi);
         throw AsetBerubah(AsetBerubah::Baris,
                           QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak dibuka. %3")
-                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
-                                                                         : QStringLiteral("diubah"),
+                              .arg(Riwayat::menghapus(aksi) ? QStringLiteral("dihapus")
+                                                            : QStringLiteral("diubah"),
                                    when, belumDitulis(status)));
     }
 }
@@ -633,8 +633,8 @@ AsetVersi TdmAset::VersiTampil(const AsetRecord &shown)
                           QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak daftar "
                                          "dimuat. Daftar aset dimuat ulang; periksa data "
                                          "terbaru lalu ulangi.")
-                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
-                                                                         : QStringLiteral("diubah"),
+                              .arg(Riwayat::menghapus(aksi) ? QStringLiteral("dihapus")
+                                                            : QStringLiteral("diubah"),
                                    when));
     }
     return versi;

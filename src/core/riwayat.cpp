@@ -160,6 +160,12 @@ QDateTime newest(korvat::Engine &db)
     return QDateTime::fromString(q.AsString(0), Qt::ISODate);
 }
 
+bool menghapus(const QString &aksi)
+{
+    return aksi == QLatin1String(Hapus) || aksi == QLatin1String(HapusSalah) ||
+           aksi == QLatin1String(Lepas);
+}
+
 QString aksiText(const QString &aksi)
 {
     static const struct

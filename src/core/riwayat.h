@@ -80,6 +80,9 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx);
 QDateTime newest(korvat::Engine &db);
 // The action as the user reads it.
 QString aksiText(const QString &aksi);
+// Whether the action marked the asset deleted (a delete, as entered by
+// mistake or not, or a disposal).
+bool menghapus(const QString &aksi);
 // ISO 8601 local time as stored.
 QString timestamp(const QDateTime &when);
 
