@@ -1,8 +1,10 @@
 // Fiscal depreciation speed, run by hand:  bench_fiskal [template folder]
-// A register of 100,000 active assets (one in twenty without fiscal
-// settings): reading them, the yearly list, the fill of the report feed and
-// the preview's first page; and every asset's whole schedule against a bare
-// loop of the same integer arithmetic.
+// A register of 100,000 assets (one in twenty without fiscal settings, one
+// in fifty disposed of, one in forty deleted, a history of one entry per
+// asset and one per deletion): reading them for the list against a bare read
+// of the active assets with their settings, the yearly list, the fill of the
+// report feed and the preview's first page; and every asset's whole schedule
+// against a bare loop of the same integer arithmetic.
 #include "app/laporanfiskal.h"
 #include "benchtemplates.h"
 #include "core/datamodule.h"
@@ -60,8 +62,13 @@ void makeDatabase(const QString &path)
     SQLite::Transaction trx(db);
     db.exec(Schema::createStatement(Schema::Aset));
     db.exec(Schema::createStatement(Schema::AsetFiskal));
-    SQLite::Statement aset(db, "insert into aset values (?,?,?,?,?,?,?,?,'1')");
-    SQLite::Statement fiskal(db, "insert into asetfiskal values (?,?,?,?,?)");
+    db.exec(Schema::createStatement(Schema::Pelepasan));
+    db.exec(Schema::createStatement(Schema::Riwayat));
+    SQLite::Statement aset(db, "insert into aset values (?,?,?,?,?,?,?,?,?)");
+    SQLite::Statement fiskal(db, "insert into asetfiskal (noidx, kelompok, metode, bulanmulai, "
+                                 "tahunmulai) values (?,?,?,?,?)");
+    SQLite::Statement lepas(db, "insert into pelepasan values (?, 'JUAL', ?, ?, null)");
+    SQLite::Statement riwayat(db, "insert into riwayat (waktu, noidx, aksi) values (?, ?, ?)");
     for (int i = 1; i <= kAset; ++i) {
         const Pengaturan p = pengaturanKe(i);
         aset.reset();
@@ -73,7 +80,28 @@ void makeDatabase(const QString &path)
         aset.bind(6, double(hargaKe(i)));
         aset.bind(7, QStringLiteral("SN%1").arg(i * 7919).toStdString());
         aset.bind(8, std::string());
+        const bool dilepas = i % 50 == 7, dihapus = i % 40 == 3;
+        aset.bind(9, dilepas || dihapus ? "0" : "1");
         aset.exec();
+        riwayat.reset();
+        riwayat.bind(1, "2020-01-01T08:00:00");
+        riwayat.bind(2, i);
+        riwayat.bind(3, "tambah");
+        riwayat.exec();
+        if (dihapus) {
+            riwayat.reset();
+            riwayat.bind(1, QStringLiteral("%1-06-30T10:00:00").arg(2015 + i % 12).toStdString());
+            riwayat.bind(2, i);
+            riwayat.bind(3, "hapus");
+            riwayat.exec();
+        }
+        if (dilepas) {
+            lepas.reset();
+            lepas.bind(1, i);
+            lepas.bind(2, QStringLiteral("%1-08-15").arg(p.tahunMulai + 1 + i % 5).toStdString());
+            lepas.bind(3, double(hargaKe(i) / 2));
+            lepas.exec();
+        }
         if (i % 20 == 0)
             continue; // no fiscal settings
         fiskal.reset();
@@ -125,6 +153,38 @@ qint64 moduleSchedules(const std::vector<AsetFiskal> &list)
         for (const TahunFiskal &t : jadwal(a.harga, *a.pengaturan))
             sink += t.penyusutan;
     return sink;
+}
+
+// The read of the list before it kept past years: the active assets with
+// their settings, nothing else.
+std::vector<AsetFiskal> bareRead(TdmAset &dm)
+{
+    TSQLQuery q;
+    q.Open(dm.database(),
+           QStringLiteral("select a.noidx, a.noaset, a.namaaset, a.tglbeli, a.harga, f.kelompok, "
+                          "f.metode, f.bulanmulai, f.tahunmulai from aset a left join asetfiskal "
+                          "f on f.noidx = a.noidx where a.status = '1' order by a.noidx"),
+           {});
+    std::vector<AsetFiskal> out;
+    for (; !q.Eof(); q.Next()) {
+        AsetFiskal a;
+        a.noidx = q.AsInteger(0);
+        a.noaset = q.AsString(1);
+        a.namaaset = q.AsString(2);
+        a.tglbeli = q.AsDate(3);
+        a.harga = rupiah(q.AsFloat(4));
+        if (!q.AsString(5).isEmpty()) {
+            Pengaturan p;
+            p.kelompok = kelompokDariKode(q.AsString(5));
+            p.metode = metodeDariKode(q.AsString(6));
+            p.bulanMulai = int(q.AsInteger(7));
+            p.tahunMulai = int(q.AsInteger(8));
+            periksa(p);
+            a.pengaturan = p;
+        }
+        out.push_back(std::move(a));
+    }
+    return out;
 }
 
 // Wall-clock and processor time of the fastest run, in milliseconds. On a
@@ -179,10 +239,19 @@ int main(int argc, char **argv)
     std::vector<PreparedReport> prepared(3);
     int run = 0, items = 0;
     qint64 none = 0;
+    std::vector<std::vector<AsetFiskal>> lama(3);
+    int bareRun = 0;
+    const Zeit bareReadMs = bestOf(
+        3,
+        [&] {
+            lama[size_t(bareRun++ % 3)] = bareRead(dm);
+            return 0;
+        },
+        &none);
     const Zeit readMs = bestOf(
         3,
         [&] {
-            aset[size_t(run++ % 3)] = FiskalStore(dm).BacaAsetAktif();
+            aset[size_t(run++ % 3)] = FiskalStore(dm).BacaUntukDaftar();
             return 0;
         },
         &none);
@@ -219,7 +288,12 @@ int main(int argc, char **argv)
         std::printf("%-44s %9.1f ms wall %9.1f ms cpu  %s\n", what, z.wall, z.cpu,
                     qPrintable(note));
     };
-    line("read assets and settings from the database", readMs);
+    line("bare read of active assets and settings", bareReadMs);
+    line("read for the list (disposals, deletion dates)", readMs,
+         QStringLiteral("ratio %1 wall, %2 cpu (%3 assets)")
+             .arg(readMs.wall / bareReadMs.wall, 0, 'f', 2)
+             .arg(readMs.cpu / bareReadMs.cpu, 0, 'f', 2)
+             .arg(aset[0].size()));
     line("yearly list (rows, subtotals, total)", listMs);
     line("feed fill, template, named texts", fillMs,
          QStringLiteral("(%1 feed rows)").arg(laporan[0]->feed.RecordCount()));

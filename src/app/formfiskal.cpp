@@ -6,15 +6,19 @@
 #include "ui/dialogs.h"
 
 #include <QHeaderView>
+#include <QSpinBox>
+
+#include <algorithm>
 #include <QStandardItemModel>
 
 using namespace Fiskal;
 
 TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
                          const std::optional<Pengaturan> &tersimpan, std::vector<qint64> daftar,
-                         const QString &salah)
+                         const QString &salah, const std::optional<Pelepasan> &pelepasan)
     : QDialog(parent), ui(std::make_unique<Ui::TFormFiskal>()), m_dmAset(dmAset),
-      m_noidx(aset.noidx), m_harga(harga), m_daftar(std::move(daftar)), m_salah(salah)
+      m_noidx(aset.noidx), m_harga(harga), m_tglbeli(aset.tglbeli), m_daftar(std::move(daftar)),
+      m_salah(salah), m_tersimpan(tersimpan), m_pelepasan(pelepasan)
 {
     ui->setupUi(this);
     ui->lbAset->setText(QStringLiteral("%1 - %2, harga %3, dibeli %4")
@@ -22,6 +26,7 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
                                  Formats::tanggal(aset.tglbeli)));
     for (const Aturan &a : daftarAturan())
         ui->cbxKelompok->addItem(QString::fromUtf8(a.nama));
+    ui->cbxKelompok->setPlaceholderText(QStringLiteral("(pilih kelompok harta)"));
     ui->cbxMetode->addItem(namaMetode(Metode::GarisLurus));
     ui->cbxMetode->addItem(namaMetode(Metode::SaldoMenurun));
     QHeaderView *header = ui->sgridJadwal->horizontalHeader();
@@ -36,10 +41,15 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
         p.tahunMulai = aset.tglbeli.year();
     }
     const auto &semua = daftarAturan();
-    for (size_t i = 0; i < semua.size(); ++i)
-        if (semua[i].kelompok == p.kelompok)
-            ui->cbxKelompok->setCurrentIndex(int(i));
+    // No group stands in for the clerk's choice: an asset without settings
+    // starts with none.
+    ui->cbxKelompok->setCurrentIndex(-1);
+    if (tersimpan)
+        for (size_t i = 0; i < semua.size(); ++i)
+            if (semua[i].kelompok == p.kelompok)
+                ui->cbxKelompok->setCurrentIndex(int(i));
     ui->cbxMetode->setCurrentIndex(p.metode == Metode::SaldoMenurun ? 1 : 0);
+    ui->edMasaManfaat->setValue(masaManfaat(p) > 0 ? masaManfaat(p) : 20);
     ui->edMulai->setDate(QDate(p.tahunMulai, p.bulanMulai, 1));
     if (!m_salah.isEmpty()) {
         // Nothing stands in for settings that cannot be shown: the fields
@@ -54,6 +64,7 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
     connect(ui->cbxKelompok, &QComboBox::currentIndexChanged, this, &TFormFiskal::isianBerubah);
     connect(ui->cbxMetode, &QComboBox::currentIndexChanged, this, &TFormFiskal::isianBerubah);
     connect(ui->edMulai, &QDateEdit::dateChanged, this, &TFormFiskal::isianBerubah);
+    connect(ui->edMasaManfaat, &QSpinBox::valueChanged, this, &TFormFiskal::isianBerubah);
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormFiskal::bbtnSimpanClick);
     isianBerubah();
 }
@@ -68,13 +79,14 @@ Pengaturan TFormFiskal::pengaturan() const
     p.metode = ui->cbxMetode->currentIndex() == 1 ? Metode::SaldoMenurun : Metode::GarisLurus;
     p.bulanMulai = ui->edMulai->date().month();
     p.tahunMulai = ui->edMulai->date().year();
+    if (p.kelompok == Kelompok::BangunanPermanen &&
+        ui->edMasaManfaat->value() > aturan(p.kelompok).masaManfaat)
+        p.masaManfaat = ui->edMasaManfaat->value();
     return p;
 }
 
 bool TFormFiskal::lengkap() const
 {
-    if (m_salah.isEmpty())
-        return true;
     const int k = ui->cbxKelompok->currentIndex();
     return k >= 0 && ui->edMulai->date() != ui->edMulai->minimumDate() &&
            (ui->cbxMetode->currentIndex() >= 0 || !disusutkan(daftarAturan()[size_t(k)].kelompok));
@@ -93,13 +105,20 @@ void TFormFiskal::isianBerubah()
         return;
     }
     ui->cbxMetode->setEnabled(disusutkan(k));
-    ui->bbtnSimpan->setEnabled(lengkap());
+    const bool bangunan = ui->cbxKelompok->currentIndex() >= 0 && k == Kelompok::BangunanPermanen;
+    ui->edMasaManfaat->setEnabled(bangunan);
+    ui->layoutIsian->setRowVisible(ui->edMasaManfaat, bangunan);
+    // Unusable stored settings wait for every field; otherwise Simpan says
+    // what is missing.
+    ui->bbtnSimpan->setEnabled(m_salah.isEmpty() || lengkap());
     if (!lengkap()) {
         ui->sgridJadwal->setRowCount(0);
         ui->lbCatatan->setText(
-            QStringLiteral("Pengaturan fiskal tersimpan tidak dapat dipakai (%1). Pilih kelompok, "
-                           "metode dan bulan mulai, lalu Simpan.")
-                .arg(m_salah));
+            m_salah.isEmpty()
+                ? QStringLiteral("Pilih kelompok harta untuk melihat jadwal penyusutan fiskal.")
+                : QStringLiteral("Pengaturan fiskal tersimpan tidak dapat dipakai (%1). Pilih "
+                                 "kelompok, metode dan bulan mulai, lalu Simpan.")
+                      .arg(m_salah));
         return;
     }
     tampilJadwal();
@@ -111,19 +130,45 @@ void TFormFiskal::tampilJadwal()
     const Pengaturan p = pengaturan();
     std::vector<TahunFiskal> rows;
     QString catatan;
+    bool galat = false;
     try {
+        periksa(p, m_tglbeli);
         rows = jadwal(m_harga, p);
+        if (m_pelepasan) {
+            // The schedule ends in the year of disposal, at the disposal.
+            const TahunPelepasan l = pelepasan(m_harga, p, *m_pelepasan);
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                      [&](const TahunFiskal &t) { return t.tahun >= l.tahun; }),
+                       rows.end());
+            if (disusutkan(p.kelompok) && l.tahun >= p.tahunMulai && l.nilaiAwal != 0)
+                rows.push_back({l.tahun, l.nilaiAwal, l.penyusutan, l.nilaiBuku});
+            const QString labaRugi = l.labaRugi < 0
+                                         ? QStringLiteral("rugi %1").arg(Formats::nilai(
+                                               double(-l.labaRugi)))
+                                         : QStringLiteral("laba %1").arg(Formats::nilai(
+                                               double(l.labaRugi)));
+            catatan = QStringLiteral("%1 %2: nilai sisa buku %3, hasil %4, %5.")
+                          .arg(namaJenisPelepasan(m_pelepasan->jenis),
+                               teksTanggal(m_pelepasan->tanggal),
+                               Formats::nilai(double(l.nilaiBuku)), Formats::nilai(double(l.hasil)),
+                               labaRugi);
+            if (!l.rugiDibebankan)
+                catatan += QStringLiteral(" Nilai sisa buku tidak dapat dibebankan sebagai "
+                                          "kerugian (Pasal 11 ayat 10 UU PPh).");
+            catatan += u'\n';
+        }
     } catch (const std::exception &e) {
-        catatan = QString::fromUtf8(e.what());
+        catatan = QString::fromUtf8(e.what()); // said alone, with no schedule
+        rows.clear();
+        galat = true;
     }
-    if (catatan.isEmpty()) {
-        if (!disusutkan(p.kelompok))
-            catatan = QStringLiteral("Tidak disusutkan: nilai buku tetap sebesar harga perolehan.");
-        else
-            catatan = QStringLiteral("Masa manfaat %1 tahun, berakhir pada tahun pajak %2.")
-                          .arg(aturan(p.kelompok).masaManfaat)
-                          .arg(tahunAkhir(p));
-    }
+    if (!galat)
+        catatan += disusutkan(p.kelompok)
+                       ? QStringLiteral("Masa manfaat %1 tahun, berakhir pada tahun pajak %2.")
+                             .arg(masaManfaat(p))
+                             .arg(tahunAkhir(p))
+                       : QStringLiteral("Tidak disusutkan: nilai buku tetap sebesar harga "
+                                        "perolehan.");
     ui->lbCatatan->setText(catatan);
 
     grid->setRowCount(int(rows.size()));
@@ -141,14 +186,54 @@ void TFormFiskal::tampilJadwal()
     }
 }
 
+bool TFormFiskal::bolehUbahTahunLalu(const Pengaturan &baru)
+{
+    if (!m_tersimpan || *m_tersimpan == baru)
+        return true;
+    // Tax years before the current one whose row would read otherwise.
+    const int tahunIni = QDate::currentDate().year();
+    int pertama = 0, terakhir = 0;
+    for (int y = std::min(m_tersimpan->tahunMulai, baru.tahunMulai); y < tahunIni; ++y) {
+        if (tahunPajak(m_harga, *m_tersimpan, y) == tahunPajak(m_harga, baru, y))
+            continue;
+        if (pertama == 0)
+            pertama = y;
+        terakhir = y;
+    }
+    if (pertama == 0)
+        return true;
+    const QString tahun = pertama == terakhir
+                              ? QString::number(pertama)
+                              : QStringLiteral("%1 sampai %2").arg(pertama).arg(terakhir);
+    return Dialogs::Konfirmasi(
+        this, QStringLiteral("Perubahan ini mengubah angka penyusutan fiskal tahun pajak %1 yang "
+                             "sudah lewat. Metode penyusutan harus dipakai secara taat asas; "
+                             "perubahan dicatat di riwayat aset dengan pengaturan lama dan baru. "
+                             "Tetap simpan?")
+                  .arg(tahun));
+}
+
 void TFormFiskal::bbtnSimpanClick()
 {
+    if (ui->cbxKelompok->currentIndex() < 0) {
+        Dialogs::Peringatan(this, QStringLiteral("Pilih kelompok harta"));
+        return;
+    }
     if (!lengkap())
         return;
+    const Pengaturan p = pengaturan();
+    const QDate mulai(p.tahunMulai, p.bulanMulai, 1);
+    if (m_tglbeli.isValid() && mulai < QDate(m_tglbeli.year(), m_tglbeli.month(), 1)) {
+        Dialogs::Peringatan(this, teksMulaiSebelumBeli());
+        return;
+    }
+    bool lanjut = false;
     const bool saved = Dialogs::guarded(this, [&] {
-        FiskalStore(m_dmAset).Simpan(m_noidx, pengaturan(),
-                                     ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
+        lanjut = bolehUbahTahunLalu(p);
+        if (lanjut)
+            FiskalStore(m_dmAset).Simpan(
+                m_noidx, p, ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
     });
-    if (saved)
+    if (saved && lanjut)
         accept();
 }

@@ -13,8 +13,9 @@ namespace Ui {
 class TFormFiskal;
 }
 
-// The fiscal settings of one asset (group, method, start month) with its whole
-// tax schedule below them, recomputed at every change.
+// The fiscal settings of one asset (group, method, a permanent building's own
+// life, start month) with its whole tax schedule below them, recomputed at
+// every change; for a disposed asset the schedule ends with the disposal.
 class TFormFiskal : public QDialog
 {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
     // cannot be shown; the dialog then says so and starts with nothing chosen.
     TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &aset, qint64 harga,
                 const std::optional<Fiskal::Pengaturan> &tersimpan, std::vector<qint64> daftar,
-                const QString &salah = {});
+                const QString &salah = {},
+                const std::optional<Fiskal::Pelepasan> &pelepasan = std::nullopt);
     ~TFormFiskal() override;
 
     // What the fields hold now.
@@ -37,14 +39,20 @@ public slots:
 
 private:
     void isianBerubah();
-    // Every field chosen (always, unless stored settings were unusable).
+    // Every field chosen.
     bool lengkap() const;
     void tampilJadwal();
+    // Asks before settings change figures of tax years already past; true
+    // to go on.
+    bool bolehUbahTahunLalu(const Fiskal::Pengaturan &baru);
 
     std::unique_ptr<Ui::TFormFiskal> ui;
     TdmAset &m_dmAset;
     qint64 m_noidx;
     qint64 m_harga;
+    QDate m_tglbeli;
     std::vector<qint64> m_daftar;
     QString m_salah;
+    std::optional<Fiskal::Pengaturan> m_tersimpan;
+    std::optional<Fiskal::Pelepasan> m_pelepasan;
 };

@@ -214,6 +214,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TFormMain::MenuCetakBarcodeClick);
     connect(grid, &QTableView::doubleClicked, this, &TFormMain::sgridDataDblClick);
     connect(ui->MenuDataFiskal, &QAction::triggered, this, &TFormMain::MenuDataFiskalClick);
+    connect(ui->MenuPelepasanAset, &QAction::triggered, this, &TFormMain::MenuPelepasanAsetClick);
     connect(ui->MenuCetakFiskal, &QAction::triggered, this, &TFormMain::MenuCetakFiskalClick);
     connect(ui->MenuEksporFiskal, &QAction::triggered, this, &TFormMain::MenuEksporFiskalClick);
 
@@ -624,6 +625,11 @@ void TFormMain::MenuCetakBarcodeSampaiClick()
 void TFormMain::MenuDataFiskalClick()
 {
     DataFiskalAset(context());
+}
+
+void TFormMain::MenuPelepasanAsetClick()
+{
+    PelepasanAset(context());
 }
 
 void TFormMain::MenuCetakFiskalClick()

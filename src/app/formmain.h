@@ -103,6 +103,7 @@ public slots:
 
     // Fiscal depreciation.
     void MenuDataFiskalClick();
+    void MenuPelepasanAsetClick();
     void MenuCetakFiskalClick();
     void MenuEksporFiskalClick();
 

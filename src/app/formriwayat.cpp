@@ -16,7 +16,10 @@ QString columnTitle(const QString &kolom)
     } titles[] = {
         {"useraset", "User"},         {"noaset", "No. Aset"}, {"tglbeli", "Tgl. Pembelian"},
         {"namaaset", "Nama Barang"},  {"harga", "Harga"},     {"noserial", "No. Serial"},
-        {"keterangan", "Keterangan"}, {"status", "Status"}};
+        {"keterangan", "Keterangan"}, {"status", "Status"},
+        // fiscal settings
+        {"kelompok", "Kelompok Fiskal"}, {"metode", "Metode Fiskal"},
+        {"mulai", "Mulai Disusutkan"},   {"masamanfaat", "Masa Manfaat (tahun)"}};
     for (const auto &t : titles)
         if (kolom == QLatin1String(t.kolom))
             return QString::fromUtf8(t.title);
@@ -72,7 +75,11 @@ QString TFormRiwayat::rincian(const Riwayat::Entry &entry)
     for (const Riwayat::Perubahan &p : entry.perubahan)
         lines << QStringLiteral("%1: %2 \u2192 %3")
                      .arg(columnTitle(p.kolom), shown(p.kolom, p.lama), shown(p.kolom, p.baru));
+    // Imports and restores name their file; a disposal says what it was.
+    const bool berkas = entry.aksi == QLatin1String(Riwayat::Impor) ||
+                        entry.aksi == QLatin1String(Riwayat::PulihCadangan);
     if (!entry.keterangan.isEmpty())
-        lines << QStringLiteral("Berkas: ") + entry.keterangan;
+        lines << (berkas ? QStringLiteral("Berkas: ") : QStringLiteral("Keterangan: ")) +
+                     entry.keterangan;
     return lines.join(u'\n');
 }

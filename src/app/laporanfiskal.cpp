@@ -14,7 +14,7 @@ const QList<ReportFeed::FieldDef> &fiskalFeedFields()
         {QStringLiteral("noaset"), 75},    {QStringLiteral("perolehan"), 21},
         {QStringLiteral("harga"), 75},     {QStringLiteral("metode"), 60},
         {QStringLiteral("nilaiawal"), 75}, {QStringLiteral("penyusutan"), 75},
-        {QStringLiteral("nilaiakhir"), 75}};
+        {QStringLiteral("nilaiakhir"), 75}, {QStringLiteral("catatan"), 150}};
     return fields;
 }
 
@@ -45,6 +45,12 @@ void fillFiskalFeed(ReportFeed &feed, const std::vector<Fiskal::BarisDaftar> &ro
         f.append(feed.FieldByName(def.name));
     for (const Fiskal::BarisDaftar &r : rows) {
         feed.Append();
+        if (!r.kolom.isEmpty()) {
+            // The column titles of the disposals, in the cells they head.
+            for (int c = 0; c < int(f.size()) && c < int(r.kolom.size()); ++c)
+                f[c].SetAsString(r.kolom[c]);
+            continue;
+        }
         if (r.nomor > 0)
             f[0].SetAsString(QString::number(r.nomor));
         f[1].SetAsString(r.uraian);
@@ -55,6 +61,7 @@ void fillFiskalFeed(ReportFeed &feed, const std::vector<Fiskal::BarisDaftar> &ro
         f[6].SetAsString(uang(r.nilaiAwal));
         f[7].SetAsString(uang(r.penyusutan));
         f[8].SetAsString(uang(r.nilaiAkhir));
+        f[9].SetAsString(r.catatan);
     }
 }
 
@@ -90,8 +97,9 @@ std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, TdmAset &
         Dialogs::Peringatan(parent, QStringLiteral("Tahun pajak \"%1\" tidak sah").arg(teks));
         return std::nullopt;
     }
-    Fiskal::DaftarFiskal daftar = Fiskal::susunDaftar(FiskalStore(dmAset).BacaAsetAktif(), tahun);
-    if (daftar.kelompok.empty() && daftar.tanpaData.empty()) {
+    Fiskal::DaftarFiskal daftar =
+        Fiskal::susunDaftar(FiskalStore(dmAset).BacaUntukDaftar(), tahun);
+    if (daftar.kelompok.empty() && daftar.tanpaData.empty() && daftar.pelepasan.empty()) {
         Dialogs::Peringatan(parent,
                             QStringLiteral("Tidak ada aset untuk tahun pajak %1").arg(tahun));
         return std::nullopt;

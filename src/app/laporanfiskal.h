@@ -22,7 +22,8 @@ class QWidget;
 // (organisation) and memo1 (title).
 
 // The feed's text fields: nourut, namabarang, noaset, perolehan, harga,
-// metode, nilaiawal, penyusutan, nilaiakhir.
+// metode, nilaiawal, penyusutan, nilaiakhir, catatan. The rows of the year's
+// disposals use the same fields under their own column titles.
 const QList<ReportFeed::FieldDef> &fiskalFeedFields();
 
 // "rptfiskal.lrf", opened relative to the working directory.
@@ -50,7 +51,7 @@ public:
 };
 
 // Asks the tax year ("Tahun Pajak", default the year before today's) and
-// builds the list of the active assets from the database; no list when the
+// builds the list of the assets held in that year from the database; no list when the
 // question is cancelled, the year unreadable or without assets (each said to
 // the user). Throws on a database error.
 std::optional<Fiskal::DaftarFiskal> TanyaDaftarFiskal(QWidget *parent, TdmAset &dmAset,

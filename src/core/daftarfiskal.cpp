@@ -1,5 +1,6 @@
 #include "daftarfiskal.h"
 #include "error.h"
+#include "formats.h"
 
 #include <algorithm>
 
@@ -33,10 +34,57 @@ void Jumlah::tambah(const Jumlah &j)
     tambahkan(nilaiAkhir, j.nilaiAkhir);
 }
 
+void JumlahPelepasan::tambah(const BarisPelepasan &b)
+{
+    tambahkan(nilaiBuku, b.hasil.nilaiBuku);
+    tambahkan(hasil, b.hasil.hasil);
+    tambahkan(labaRugi, b.hasil.labaRugi);
+}
+
 QString judulTanpaData()
 {
     return QStringLiteral("Belum memiliki data fiskal");
 }
+
+QString judulTidakDisusutkan()
+{
+    return QStringLiteral("Harta yang tidak disusutkan");
+}
+
+const QStringList &judulKolom()
+{
+    static const QStringList judul = {QStringLiteral("No."),
+                                      QStringLiteral("Nama Barang"),
+                                      QStringLiteral("No. Aset"),
+                                      QStringLiteral("Bln/Thn Perolehan"),
+                                      QStringLiteral("Harga Perolehan"),
+                                      QStringLiteral("Metode"),
+                                      QStringLiteral("Nilai Sisa Buku Awal Tahun"),
+                                      QStringLiteral("Penyusutan Tahun Ini"),
+                                      QStringLiteral("Nilai Sisa Buku Akhir Tahun"),
+                                      QStringLiteral("Catatan")};
+    return judul;
+}
+
+bool dimiliki(const AsetFiskal &a, int tahun)
+{
+    if (!a.tglbeli.isValid() || a.tglbeli.year() > tahun)
+        return false;
+    if (a.pelepasan)
+        return a.pelepasan->tanggal.year() >= tahun;
+    if (a.dihapus)
+        return !a.salahInput && a.tanggalHapus.isValid() && a.tanggalHapus.year() >= tahun;
+    return true;
+}
+
+namespace {
+
+QString catatanPelepasan(const Pelepasan &l)
+{
+    return QStringLiteral("%1 %2").arg(namaJenisPelepasan(l.jenis), teksTanggal(l.tanggal));
+}
+
+} // namespace
 
 DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
 {
@@ -44,9 +92,12 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
     daftar.tahun = tahun;
     const auto &semua = daftarAturan();
     std::vector<std::vector<const AsetFiskal *>> perKelompok(semua.size());
+    std::vector<const AsetFiskal *> dilepas;
     for (const AsetFiskal &a : aset) {
+        const bool aktif = !a.dihapus && !a.pelepasan;
         if (!a.pengaturan) {
-            if (a.tglbeli.year() <= tahun) {
+            // An asset gone later is listed in the years it was held.
+            if (aktif ? a.tglbeli.year() <= tahun : dimiliki(a, tahun)) {
                 BarisAset b;
                 b.nomor = int(daftar.tanpaData.size()) + 1;
                 b.noidx = a.noidx;
@@ -54,9 +105,24 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
                 b.noaset = a.noaset;
                 b.tglbeli = a.tglbeli;
                 b.harga = a.harga;
+                if (a.pelepasan && a.pelepasan->tanggal.year() == tahun)
+                    b.catatan = catatanPelepasan(*a.pelepasan);
                 daftar.tanpaData.push_back(b);
             }
             continue;
+        }
+        if (!aktif) {
+            // Deleted before the history kept the date: counted, not guessed.
+            if (!a.pelepasan && !a.salahInput && !a.tanggalHapus.isValid()) {
+                if (a.tglbeli.year() <= tahun)
+                    ++daftar.dihapusTanpaTanggal;
+                continue;
+            }
+            if (a.pelepasan ? a.pelepasan->tanggal.year() < tahun
+                            : a.salahInput || a.tanggalHapus.year() < tahun)
+                continue;
+            if (a.pelepasan && a.pelepasan->tanggal.year() == tahun)
+                dilepas.push_back(&a);
         }
         const size_t k = size_t(
             std::find_if(semua.begin(), semua.end(),
@@ -65,6 +131,9 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
         perKelompok[k].push_back(&a);
     }
 
+    const auto namaAset = [](const AsetFiskal *a, const korvat::Error &e) {
+        return korvat::Error(QStringLiteral("Aset nomor %1: %2").arg(a->noaset, e.message()));
+    };
     for (size_t k = 0; k < semua.size(); ++k) {
         auto &anggota = perKelompok[k];
         std::stable_sort(anggota.begin(), anggota.end(),
@@ -75,16 +144,31 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
                          });
         BlokKelompok blok{semua[k].kelompok, {}, {}};
         for (const AsetFiskal *a : anggota) {
+            const Pengaturan &p = *a->pengaturan;
             std::optional<TahunFiskal> t;
+            QString catatan;
             try {
-                t = tahunPajak(a->harga, *a->pengaturan, tahun);
+                if (a->pelepasan && a->pelepasan->tanggal.year() == tahun) {
+                    // Depreciated up to the disposal; nothing is left at the
+                    // year's end, the book value goes to the disposals.
+                    const TahunPelepasan l = pelepasan(a->harga, p, *a->pelepasan);
+                    t = TahunFiskal{tahun, l.nilaiAwal, l.penyusutan, 0};
+                    catatan = catatanPelepasan(*a->pelepasan);
+                } else {
+                    t = tahunPajak(a->harga, p, tahun);
+                    // Bought, but depreciation starts in a later year.
+                    if (!t && tahun < p.tahunMulai && a->tglbeli.isValid() &&
+                        a->tglbeli.year() <= tahun)
+                        t = TahunFiskal{tahun, a->harga, 0, a->harga};
+                }
             } catch (const korvat::Error &e) {
-                throw korvat::Error(
-                    QStringLiteral("Aset nomor %1: %2").arg(a->noaset, e.message()));
+                throw namaAset(a, e);
             }
             // Nothing to list once the book value is gone.
             if (!t || (t->penyusutan == 0 && t->nilaiAwal == 0))
                 continue;
+            if (catatan.isEmpty() && masaManfaat(p) != aturan(p.kelompok).masaManfaat)
+                catatan = QStringLiteral("Masa manfaat %1 tahun").arg(masaManfaat(p));
             BarisAset b;
             b.nomor = int(blok.baris.size()) + 1;
             b.noidx = a->noidx;
@@ -92,17 +176,39 @@ DaftarFiskal susunDaftar(const std::vector<AsetFiskal> &aset, int tahun)
             b.noaset = a->noaset;
             b.tglbeli = a->tglbeli;
             b.harga = a->harga;
-            b.metode = a->pengaturan->metode;
+            b.metode = p.metode;
             b.nilaiAwal = t->nilaiAwal;
             b.penyusutan = t->penyusutan;
             b.nilaiAkhir = t->nilaiAkhir;
+            b.catatan = catatan;
             blok.jumlah.tambah(b);
             blok.baris.push_back(std::move(b));
         }
         if (!blok.baris.empty()) {
-            daftar.total.tambah(blok.jumlah);
+            if (disusutkan(blok.kelompok))
+                daftar.total.tambah(blok.jumlah);
             daftar.kelompok.push_back(std::move(blok));
         }
+    }
+
+    std::stable_sort(dilepas.begin(), dilepas.end(), [](const AsetFiskal *x, const AsetFiskal *y) {
+        return x->pelepasan->tanggal < y->pelepasan->tanggal;
+    });
+    for (const AsetFiskal *a : dilepas) {
+        BarisPelepasan b;
+        b.nomor = int(daftar.pelepasan.size()) + 1;
+        b.noidx = a->noidx;
+        b.namaaset = a->namaaset;
+        b.noaset = a->noaset;
+        b.kelompok = a->pengaturan->kelompok;
+        b.pelepasan = *a->pelepasan;
+        try {
+            b.hasil = pelepasan(a->harga, *a->pengaturan, *a->pelepasan);
+        } catch (const korvat::Error &e) {
+            throw namaAset(a, e);
+        }
+        daftar.totalPelepasan.tambah(b);
+        daftar.pelepasan.push_back(std::move(b));
     }
     return daftar;
 }
@@ -152,6 +258,7 @@ BarisDaftar baris(BarisDaftar::Jenis jenis, const BarisAset &b)
     r.noaset = b.noaset;
     r.perolehan = bulanTahun(b.tglbeli);
     r.harga = b.harga;
+    r.catatan = b.catatan;
     return r;
 }
 
@@ -161,14 +268,14 @@ std::vector<BarisDaftar> barisDaftar(const DaftarFiskal &daftar)
 {
     using Jenis = BarisDaftar::Jenis;
     std::vector<BarisDaftar> out;
-    size_t n = 2 + daftar.tanpaData.size();
+    size_t n = 8 + daftar.tanpaData.size() + daftar.pelepasan.size();
     for (const BlokKelompok &blok : daftar.kelompok)
         n += blok.baris.size() + 2;
     out.reserve(n);
-    for (const BlokKelompok &blok : daftar.kelompok) {
-        const QString nama = namaKelompok(blok.kelompok);
-        out.push_back(judul(Jenis::JudulKelompok, nama));
+    const auto tambahBlok = [&out](const BlokKelompok &blok) {
         const bool susut = disusutkan(blok.kelompok);
+        const QString nama = susut ? namaKelompok(blok.kelompok) : judulTidakDisusutkan();
+        out.push_back(judul(Jenis::JudulKelompok, nama));
         for (const BarisAset &b : blok.baris) {
             BarisDaftar r = baris(Jenis::Aset, b);
             r.metode = susut ? namaMetode(b.metode) : QStringLiteral("-");
@@ -178,14 +285,72 @@ std::vector<BarisDaftar> barisDaftar(const DaftarFiskal &daftar)
             out.push_back(std::move(r));
         }
         out.push_back(jumlah(Jenis::JumlahKelompok, QStringLiteral("Jumlah ") + nama, blok.jumlah));
-    }
+    };
+    for (const BlokKelompok &blok : daftar.kelompok)
+        if (disusutkan(blok.kelompok))
+            tambahBlok(blok);
     out.push_back(jumlah(Jenis::JumlahTotal, QStringLiteral("Jumlah Seluruhnya"), daftar.total));
+    if (daftar.dihapusTanpaTanggal > 0)
+        out.push_back(judul(Jenis::Catatan,
+                            QStringLiteral("%1 aset terhapus tanpa tanggal penghapusan tidak "
+                                           "dicantumkan")
+                                .arg(daftar.dihapusTanpaTanggal)));
+    // Land keeps its cost and is no part of the depreciated totals.
+    for (const BlokKelompok &blok : daftar.kelompok)
+        if (!disusutkan(blok.kelompok))
+            tambahBlok(blok);
+    if (!daftar.pelepasan.empty()) {
+        out.push_back(judul(Jenis::JudulPelepasan,
+                            QStringLiteral("Pelepasan Harta Tahun %1").arg(daftar.tahun)));
+        BarisDaftar kolom = judul(Jenis::KolomPelepasan, QString());
+        kolom.kolom = {QStringLiteral("No."),
+                       QStringLiteral("Nama Barang"),
+                       QStringLiteral("No. Aset"),
+                       QStringLiteral("Tgl Pelepasan"),
+                       QString(),
+                       QStringLiteral("Jenis Pelepasan"),
+                       QStringLiteral("Nilai Sisa Buku"),
+                       QStringLiteral("Hasil Pelepasan"),
+                       QStringLiteral("Laba/(Rugi)"),
+                       QStringLiteral("Catatan")};
+        out.push_back(std::move(kolom));
+        for (const BarisPelepasan &b : daftar.pelepasan) {
+            BarisDaftar r;
+            r.jenis = Jenis::Pelepasan;
+            r.nomor = b.nomor;
+            r.uraian = b.namaaset;
+            r.noaset = b.noaset;
+            r.perolehan = teksTanggal(b.pelepasan.tanggal);
+            r.metode = namaJenisPelepasan(b.pelepasan.jenis);
+            r.nilaiAwal = b.hasil.nilaiBuku;
+            r.penyusutan = b.hasil.hasil;
+            r.nilaiAkhir = b.hasil.labaRugi;
+            QStringList catatan;
+            if (!disusutkan(b.kelompok))
+                catatan << judulTidakDisusutkan();
+            if (!b.hasil.rugiDibebankan)
+                catatan << QStringLiteral("Nilai sisa buku tidak dapat dibebankan "
+                                          "(Pasal 11 ayat 10 UU PPh)");
+            if (!b.pelepasan.catatan.isEmpty())
+                catatan << b.pelepasan.catatan;
+            r.catatan = catatan.join(QStringLiteral("; "));
+            out.push_back(std::move(r));
+        }
+        BarisDaftar total = judul(Jenis::JumlahPelepasan, QStringLiteral("Jumlah Pelepasan"));
+        total.nilaiAwal = daftar.totalPelepasan.nilaiBuku;
+        total.penyusutan = daftar.totalPelepasan.hasil;
+        total.nilaiAkhir = daftar.totalPelepasan.labaRugi;
+        out.push_back(std::move(total));
+    }
     if (!daftar.tanpaData.empty()) {
         out.push_back(judul(
             Jenis::JudulTanpaData,
             QStringLiteral("%1: %2 aset").arg(judulTanpaData()).arg(daftar.tanpaData.size())));
-        for (const BarisAset &b : daftar.tanpaData)
-            out.push_back(baris(Jenis::TanpaData, b));
+        for (const BarisAset &b : daftar.tanpaData) {
+            BarisDaftar r = baris(Jenis::TanpaData, b);
+            r.catatan = b.catatan;
+            out.push_back(std::move(r));
+        }
     }
     return out;
 }

@@ -485,8 +485,8 @@ void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &diba
         const QString when = perubahanTerakhir(*this, noidx, &aksi);
         throw AsetBerubah(AsetBerubah::Baris,
                           QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak dibuka. %3")
-                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
-                                                                         : QStringLiteral("diubah"),
+                              .arg(Riwayat::menghapus(aksi) ? QStringLiteral("dihapus")
+                                                            : QStringLiteral("diubah"),
                                    when, belumDitulis(status)));
     }
 }
@@ -633,8 +633,8 @@ AsetVersi TdmAset::VersiTampil(const AsetRecord &shown)
                           QStringLiteral("Aset ini telah %1 di tempat lain%2 sejak daftar "
                                          "dimuat. Daftar aset dimuat ulang; periksa data "
                                          "terbaru lalu ulangi.")
-                              .arg(aksi == QLatin1String(Riwayat::Hapus) ? QStringLiteral("dihapus")
-                                                                         : QStringLiteral("diubah"),
+                              .arg(Riwayat::menghapus(aksi) ? QStringLiteral("dihapus")
+                                                            : QStringLiteral("diubah"),
                                    when));
     }
     return versi;
@@ -653,15 +653,24 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
 
 void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)
 {
+    setStatus(noidx, status, dibaca,
+              status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus, QString(), {});
+}
+
+void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca,
+                        const char *aksi, const QString &keterangan,
+                        const std::function<void(korvat::Engine &, const AsetRecord &)> &tambahan)
+{
     const auto trx = beginWrite(dibaca, status);
     korvat::Engine &db = trx->db();
     checkVersi(db, noidx, dibaca, status);
     AsetRecord record = readRecord(db, noidx);
     const AsetRecord before = record;
+    if (tambahan)
+        tambahan(db, before);
     record.status = status;
     execute(db, Schema::kUpdateStatus, {status, noidx});
-    Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
-                    Riwayat::diff(before, record));
+    Riwayat::record(db, noidx, aksi, Riwayat::diff(before, record), keterangan);
     trx->commit();
 }
 

@@ -261,6 +261,13 @@ public:
     // every other column stays as stored. Throws when there is no such row;
     // dibaca as for UpdateAset.
     void setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca = {});
+    // As setStatus, recording action aksi with keterangan, and running
+    // tambahan on the same transaction after the row is checked and before
+    // the commit (the rows of a disposal): all of it is written or nothing.
+    // tambahan gets the row as stored before the change.
+    void setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca, const char *aksi,
+                   const QString &keterangan,
+                   const std::function<void(korvat::Engine &, const AsetRecord &)> &tambahan);
 
     // Gives the register a new generation in stage, the file a restore is
     // about to copy into this one (call inside stage's transaction): every

@@ -49,6 +49,20 @@ qint64 besaran(qint64 v)
     return v < 0 ? -v : v;
 }
 
+// value x num / den, halves away from zero: a building's own life, whose
+// yearly rate (100 % / life) is no whole hundredth of a percent. num is at
+// most 12 months, so value x num stays far inside 64 bits.
+qint64 kaliUmum(qint64 value, qint64 num, qint64 den)
+{
+    const bool negatif = value < 0;
+    const qint64 t = (negatif ? -value : value) * num;
+    qint64 q = t / den;
+    const qint64 r = t % den;
+    if (r >= den - r)
+        ++q;
+    return negatif ? -q : q;
+}
+
 // Walks one asset's schedule a year at a time; nothing is allocated, so the
 // yearly list over a hundred thousand assets costs little more than the sums.
 class Langkah
@@ -56,15 +70,22 @@ class Langkah
 public:
     Langkah(qint64 harga, const Pengaturan &p)
         : m_harga(harga), m_sisa(harga), m_tahun(p.tahunMulai), m_tahunMulai(p.tahunMulai),
-          m_akhir(tahunAkhir(p)), m_saldoMenurun(p.metode == Metode::SaldoMenurun)
+          m_bulanMulai(p.bulanMulai), m_akhir(tahunAkhir(p)),
+          m_saldoMenurun(p.metode == Metode::SaldoMenurun)
     {
         if (besaran(harga) > qint64(kHargaMaks))
             tolak(QStringLiteral("Harga %1 di luar batas perhitungan fiskal").arg(harga));
         const Aturan &a = aturan(p.kelompok);
-        const qint64 tarif = m_saldoMenurun ? a.tarifSaldoMenurun : a.tarifGarisLurus;
-        // The start month counts whole: 13 - start month months in year one.
-        m_pertama = tarif * (13 - p.bulanMulai);
-        m_penuh = tarif * 12;
+        const int masa = masaManfaat(p);
+        if (masa != a.masaManfaat) {
+            // Pasal 11 ayat (6a) UU PPh (UU HPP): a permanent building over
+            // 20 years is written off over its own life, 1/life a year.
+            m_tarif = 1;
+            m_penyebut = 12 * qint64(masa);
+        } else {
+            m_tarif = m_saldoMenurun ? a.tarifSaldoMenurun : a.tarifGarisLurus;
+        }
+        m_bulanAkhir = (p.bulanMulai - 1 + 12 * masa - 1) % 12 + 1;
     }
 
     int tahun() const { return m_tahun; }
@@ -78,9 +99,9 @@ public:
         if (m_tahun >= m_akhir) {
             t.penyusutan = m_sisa; // the last year takes what is left
         } else {
-            const qint64 dasar = m_saldoMenurun ? m_sisa : m_harga;
-            const qint64 d = kali(dasar, m_tahun == m_tahunMulai ? m_pertama : m_penuh);
-            t.penyusutan = besaran(d) > besaran(m_sisa) ? m_sisa : d;
+            // The start month counts whole: 13 - start month months in year one.
+            const int bulan = m_tahun == m_tahunMulai ? 13 - m_bulanMulai : 12;
+            t.penyusutan = susut(bulan);
         }
         t.nilaiAkhir = m_sisa - t.penyusutan;
         m_sisa = t.nilaiAkhir;
@@ -88,16 +109,73 @@ public:
         return t;
     }
 
+    // The current year's row of an asset that leaves in month bulan of it:
+    // the months before it are depreciated, the month of disposal is not
+    // (the start month counts whole, so the month out does not). A year held
+    // to its last depreciated month is the year's own row.
+    TahunFiskal sampai(int bulan)
+    {
+        const int dari = m_tahun == m_tahunMulai ? m_bulanMulai : 1;
+        const int hingga = m_tahun >= m_akhir ? m_bulanAkhir : 12;
+        const int dipakai = bulan - dari;
+        if (dipakai >= hingga - dari + 1)
+            return berikut();
+        TahunFiskal t;
+        t.tahun = m_tahun;
+        t.nilaiAwal = m_sisa;
+        t.penyusutan = dipakai > 0 ? susut(dipakai) : 0;
+        t.nilaiAkhir = m_sisa - t.penyusutan;
+        return t;
+    }
+
 private:
+    // Depreciation of that many months at the rate, never beyond what is left.
+    qint64 susut(int bulan) const
+    {
+        const qint64 dasar = m_saldoMenurun ? m_sisa : m_harga;
+        const qint64 num = m_tarif * bulan;
+        const qint64 d =
+            m_penyebut == kPenyebut ? kali(dasar, num) : kaliUmum(dasar, num, m_penyebut);
+        return besaran(d) > besaran(m_sisa) ? m_sisa : d;
+    }
+
     qint64 m_harga;
     qint64 m_sisa;
     int m_tahun;
     int m_tahunMulai;
+    int m_bulanMulai;
     int m_akhir;
+    int m_bulanAkhir = 12;
     bool m_saldoMenurun;
-    qint64 m_pertama;
-    qint64 m_penuh;
+    qint64 m_tarif = 0;
+    qint64 m_penyebut = kPenyebut;
 };
+
+const std::array<JenisPelepasan, 5> kJenisPelepasan = {
+    JenisPelepasan::Dijual, JenisPelepasan::Dibuang, JenisPelepasan::Hilang,
+    JenisPelepasan::Dihibahkan, JenisPelepasan::DigantiAsuransi};
+
+struct NamaJenis
+{
+    JenisPelepasan jenis;
+    const char *nama;
+    const char *kode;
+};
+const NamaJenis kNamaJenis[] = {
+    {JenisPelepasan::Dijual, "Dijual", "JUAL"},
+    {JenisPelepasan::Dibuang, "Dibuang/Dimusnahkan", "BUANG"},
+    {JenisPelepasan::Hilang, "Hilang", "HILANG"},
+    {JenisPelepasan::Dihibahkan, "Dihibahkan", "HIBAH"},
+    {JenisPelepasan::DigantiAsuransi, "Diganti Asuransi", "ASURANSI"},
+};
+
+const NamaJenis &namaJenis(JenisPelepasan jenis)
+{
+    for (const NamaJenis &n : kNamaJenis)
+        if (n.jenis == jenis)
+            return n;
+    tolak(QStringLiteral("Jenis pelepasan tidak dikenal"));
+}
 
 } // namespace
 
@@ -169,11 +247,42 @@ void periksa(const Pengaturan &p)
     if (!metodeBoleh(p.kelompok, p.metode))
         tolak(QStringLiteral("Metode %1 tidak boleh dipakai untuk %2")
                   .arg(namaMetode(p.metode), namaKelompok(p.kelompok)));
+    if (p.masaManfaat != 0) {
+        const int baku = aturan(p.kelompok).masaManfaat;
+        if (p.kelompok != Kelompok::BangunanPermanen)
+            tolak(QStringLiteral("Masa manfaat sendiri hanya boleh untuk Bangunan Permanen"));
+        if (p.masaManfaat < baku || p.masaManfaat > kMasaManfaatMaks)
+            tolak(QStringLiteral("Masa manfaat Bangunan Permanen harus antara %1 dan %2 tahun")
+                      .arg(baku)
+                      .arg(kMasaManfaatMaks));
+    }
+}
+
+QString teksMulaiSebelumBeli()
+{
+    return QStringLiteral("Bulan mulai penyusutan tidak boleh sebelum bulan pembelian");
+}
+
+void periksa(const Pengaturan &p, const QDate &tglbeli)
+{
+    periksa(p);
+    // Pasal 11 ayat (3) and (4) UU PPh, PMK 72/2023 Pasal 5: depreciation
+    // starts in the month of the outlay, or later when the asset is put to
+    // use later; never before it was bought.
+    if (tglbeli.isValid() &&
+        p.tahunMulai * 12 + p.bulanMulai < tglbeli.year() * 12 + tglbeli.month())
+        tolak(teksMulaiSebelumBeli());
+}
+
+int masaManfaat(const Pengaturan &p)
+{
+    const int baku = aturan(p.kelompok).masaManfaat;
+    return baku > 0 && p.masaManfaat > baku ? p.masaManfaat : baku;
 }
 
 int tahunAkhir(const Pengaturan &p)
 {
-    const int tahun = aturan(p.kelompok).masaManfaat;
+    const int tahun = masaManfaat(p);
     if (tahun == 0)
         return 0;
     // The year that holds the last month of the life.
@@ -214,6 +323,92 @@ std::optional<TahunFiskal> tahunPajak(qint64 harga, const Pengaturan &p, int tah
     while (t.tahun < tahun)
         t = langkah.berikut();
     return t;
+}
+
+QString teksTanggal(const QDate &tanggal)
+{
+    return tanggal.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+const std::array<JenisPelepasan, 5> &daftarJenisPelepasan()
+{
+    return kJenisPelepasan;
+}
+
+QString namaJenisPelepasan(JenisPelepasan jenis)
+{
+    return QString::fromUtf8(namaJenis(jenis).nama);
+}
+
+QString kodeJenisPelepasan(JenisPelepasan jenis)
+{
+    return QString::fromLatin1(namaJenis(jenis).kode);
+}
+
+JenisPelepasan jenisPelepasanDariKode(const QString &kode)
+{
+    for (const NamaJenis &n : kNamaJenis)
+        if (kode == QLatin1String(n.kode))
+            return n.jenis;
+    throw korvat::Error(QStringLiteral("Kode jenis pelepasan \"%1\" tidak dikenal").arg(kode));
+}
+
+bool adaHasil(JenisPelepasan jenis)
+{
+    return jenis == JenisPelepasan::Dijual || jenis == JenisPelepasan::DigantiAsuransi;
+}
+
+void periksa(const Pelepasan &l, const QDate &tglbeli, const QDate &hariIni)
+{
+    if (!l.tanggal.isValid())
+        tolak(QStringLiteral("Isi tanggal pelepasan (hh/bb/tttt)"));
+    if (tglbeli.isValid() && l.tanggal < tglbeli)
+        tolak(QStringLiteral("Tanggal pelepasan tidak boleh sebelum tanggal pembelian (%1)")
+                  .arg(teksTanggal(tglbeli)));
+    if (hariIni.isValid() && l.tanggal > hariIni)
+        tolak(QStringLiteral("Tanggal pelepasan tidak boleh sesudah hari ini"));
+    if (l.hasil < 0 || l.hasil > Formats::kHargaMaks)
+        tolak(QStringLiteral("Hasil pelepasan harus antara 0 dan %1")
+                  .arg(Formats::nilai(double(Formats::kHargaMaks))));
+    if (!adaHasil(l.jenis) && l.hasil != 0)
+        tolak(QStringLiteral("Aset yang %1 tidak memiliki hasil pelepasan")
+                  .arg(namaJenisPelepasan(l.jenis).toLower()));
+}
+
+TahunPelepasan pelepasan(qint64 harga, const Pengaturan &p, const Pelepasan &l)
+{
+    periksa(p);
+    TahunPelepasan r;
+    r.tahun = l.tanggal.year();
+    r.hasil = l.hasil;
+    r.nilaiAwal = harga;
+    r.nilaiBuku = harga; // land, and an asset not yet depreciated
+    if (disusutkan(p.kelompok) && r.tahun >= p.tahunMulai) {
+        Langkah langkah(harga, p);
+        if (r.tahun > langkah.akhir()) {
+            r.nilaiAwal = r.nilaiBuku = 0;
+        } else {
+            while (langkah.tahun() < r.tahun)
+                langkah.berikut();
+            const TahunFiskal t = langkah.sampai(l.tanggal.month());
+            r.nilaiAwal = t.nilaiAwal;
+            r.penyusutan = t.penyusutan;
+            r.nilaiBuku = t.nilaiAkhir;
+        }
+    }
+    // Pasal 11 ayat (8) UU PPh: on a sale, scrapping or loss the book value
+    // left is charged as a loss and the sale price or insurance payment is
+    // income of the year of disposal (ayat 9: insurance known only later
+    // may, with the DJP's consent, be taken in the year it is paid).
+    // Ayat (10): a gift as meant by Pasal 4 ayat (3) huruf a and b leaves
+    // its book value no deductible loss.
+    if (l.jenis == JenisPelepasan::Dihibahkan) {
+        r.rugiDibebankan = false;
+        r.labaRugi = r.hasil;
+    } else {
+        r.labaRugi = r.hasil - r.nilaiBuku;
+    }
+    return r;
 }
 
 } // namespace Fiskal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -59,17 +60,31 @@ struct Pengaturan
     Metode metode = Metode::GarisLurus;
     int bulanMulai = 1; // month depreciation starts, counted whole
     int tahunMulai = 2000;
+    // Years of a permanent building's own useful life when it is longer than
+    // the group's 20; 0 for the group's own.
+    int masaManfaat = 0;
 
     bool operator==(const Pengaturan &o) const
     {
         return kelompok == o.kelompok && metode == o.metode && bulanMulai == o.bulanMulai &&
-               tahunMulai == o.tahunMulai;
+               tahunMulai == o.tahunMulai && masaManfaat == o.masaManfaat;
     }
 };
 
+// The longest own life a permanent building may be given.
+constexpr int kMasaManfaatMaks = 100;
+
 // Throws korvat::Error with a text for the user when the month or
-// year is out of range or the method is not allowed for the group.
+// year is out of range, the method is not allowed for the group, or an own
+// life is given where the group allows none or out of range.
 void periksa(const Pengaturan &p);
+// As periksa, and refuses a start before the month of purchase (an invalid
+// purchase date refuses nothing).
+void periksa(const Pengaturan &p, const QDate &tglbeli);
+// "Bulan mulai penyusutan tidak boleh sebelum bulan pembelian"
+QString teksMulaiSebelumBeli();
+// The useful life in years the settings use; 0 for land.
+int masaManfaat(const Pengaturan &p);
 
 // One tax year of an asset's schedule.
 struct TahunFiskal
@@ -103,5 +118,53 @@ std::vector<TahunFiskal> jadwal(qint64 harga, const Pengaturan &p);
 // the start year and after the last year; land keeps its cost every year from
 // the start year on. Throws as periksa() does.
 std::optional<TahunFiskal> tahunPajak(qint64 harga, const Pengaturan &p, int tahun);
+
+// How an asset left the register.
+enum class JenisPelepasan { Dijual, Dibuang, Hilang, Dihibahkan, DigantiAsuransi };
+
+// The five kinds in the order the form offers them.
+const std::array<JenisPelepasan, 5> &daftarJenisPelepasan();
+// "Dijual", "Dibuang/Dimusnahkan", "Hilang", "Dihibahkan", "Diganti Asuransi"
+QString namaJenisPelepasan(JenisPelepasan jenis);
+QString kodeJenisPelepasan(JenisPelepasan jenis); // as stored
+// Throws korvat::Error for an unknown code.
+JenisPelepasan jenisPelepasanDariKode(const QString &kode);
+// Whether the kind brings proceeds (a sale price or an insurance payment).
+bool adaHasil(JenisPelepasan jenis);
+
+// "dd/MM/yyyy", whatever the locale: a date of the list and the forms.
+QString teksTanggal(const QDate &tanggal);
+
+struct Pelepasan
+{
+    JenisPelepasan jenis = JenisPelepasan::Dijual;
+    QDate tanggal;
+    qint64 hasil = 0; // whole rupiah; 0 for a kind without proceeds
+    QString catatan;
+};
+
+// Throws korvat::Error with a text for the user for a date missing, before
+// tglbeli or after hariIni, proceeds out of range or given for a kind
+// without them.
+void periksa(const Pelepasan &l, const QDate &tglbeli, const QDate &hariIni);
+
+// The tax year of a disposal: the book value at its start, the depreciation
+// of the months held before the month of disposal, the book value that is
+// left at the disposal, the proceeds and the gain (negative: the loss) that
+// the year's income takes.
+struct TahunPelepasan
+{
+    int tahun = 0;
+    qint64 nilaiAwal = 0;
+    qint64 penyusutan = 0;
+    qint64 nilaiBuku = 0;
+    qint64 hasil = 0;
+    qint64 labaRugi = 0;
+    // False for a donation: its book value is no deductible loss.
+    bool rugiDibebankan = true;
+};
+
+// Throws as periksa(Pengaturan) does.
+TahunPelepasan pelepasan(qint64 harga, const Pengaturan &p, const Pelepasan &l);
 
 } // namespace Fiskal

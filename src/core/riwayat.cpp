@@ -17,6 +17,10 @@ const char *const Hapus = "hapus";
 const char *const Pulihkan = "pulihkan";
 const char *const Impor = "impor";
 const char *const PulihCadangan = "pulih-cadangan";
+const char *const HapusSalah = "hapus-salah-input";
+const char *const Lepas = "pelepasan";
+const char *const BatalLepas = "batal-pelepasan";
+const char *const UbahFiskal = "fiskal";
 
 namespace {
 const char *const kInsert =
@@ -156,6 +160,12 @@ QDateTime newest(korvat::Engine &db)
     return QDateTime::fromString(q.AsString(0), Qt::ISODate);
 }
 
+bool menghapus(const QString &aksi)
+{
+    return aksi == QLatin1String(Hapus) || aksi == QLatin1String(HapusSalah) ||
+           aksi == QLatin1String(Lepas);
+}
+
 QString aksiText(const QString &aksi)
 {
     static const struct
@@ -164,7 +174,11 @@ QString aksiText(const QString &aksi)
         const char *text;
     } names[] = {{Tambah, "Tambah"}, {Ubah, "Ubah"},
                  {Hapus, "Hapus"},   {Pulihkan, "Pulihkan"},
-                 {Impor, "Impor"},   {PulihCadangan, "Pulihkan dari Cadangan"}};
+                 {Impor, "Impor"},   {PulihCadangan, "Pulihkan dari Cadangan"},
+                 {HapusSalah, "Hapus (salah input)"},
+                 {Lepas, "Pelepasan"},
+                 {BatalLepas, "Batal Pelepasan"},
+                 {UbahFiskal, "Data Fiskal"}};
     for (const auto &n : names)
         if (aksi == QLatin1String(n.aksi))
             return QString::fromUtf8(n.text);

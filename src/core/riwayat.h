@@ -25,6 +25,10 @@ extern const char *const Hapus;         // status set to deleted
 extern const char *const Pulihkan;      // status set back to active
 extern const char *const Impor;         // added by an import
 extern const char *const PulihCadangan; // whole register replaced by a backup
+extern const char *const HapusSalah;    // deleted as entered by mistake
+extern const char *const Lepas;         // disposed of: deleted with a disposal
+extern const char *const BatalLepas;    // disposal cancelled, active again
+extern const char *const UbahFiskal;    // fiscal settings saved (old and new)
 
 struct Perubahan
 {
@@ -76,6 +80,9 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx);
 QDateTime newest(korvat::Engine &db);
 // The action as the user reads it.
 QString aksiText(const QString &aksi);
+// Whether the action marked the asset deleted (a delete, as entered by
+// mistake or not, or a disposal).
+bool menghapus(const QString &aksi);
 // ISO 8601 local time as stored.
 QString timestamp(const QDateTime &when);
 

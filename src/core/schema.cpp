@@ -28,9 +28,13 @@ const TableDef kTables[TableCount] = {
     {"asetfiskal", "CREATE TABLE IF NOT EXISTS asetfiskal ("
                    "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
                    "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
-                   "tahunmulai INTEGER NOT NULL)"},
+                   "tahunmulai INTEGER NOT NULL, masamanfaat INTEGER)"},
     {"pengaturan", "CREATE TABLE IF NOT EXISTS pengaturan ("
                    "kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)"},
+    // How an asset left the register; tanggal as yyyy-MM-dd, hasil in rupiah.
+    {"pelepasan", "CREATE TABLE IF NOT EXISTS pelepasan ("
+                  "noidx INTEGER PRIMARY KEY, jenis VARCHAR NOT NULL, tanggal VARCHAR NOT NULL, "
+                  "hasil DOUBLE PRECISION NOT NULL, catatan VARCHAR)"},
 };
 
 // Version 1: the history's range of keys (one entry per import) came after
@@ -41,13 +45,23 @@ void toVersion1(korvat::Engine &db)
         db.exec("ALTER TABLE riwayat ADD COLUMN noidx_akhir INTEGER");
 }
 
+// Version 2: a permanent building's own useful life beside its fiscal
+// settings (NULL: the group's own). Table pelepasan comes with the first
+// disposal, as the other tables do.
+void toVersion2(korvat::Engine &db)
+{
+    if (db.tableExists("asetfiskal") &&
+        !db.columns("asetfiskal").contains(QLatin1String("masamanfaat")))
+        db.exec("ALTER TABLE asetfiskal ADD COLUMN masamanfaat INTEGER");
+}
+
 // In order; each brings a file from the version before to its own.
 struct Migration
 {
     int version;
     void (*run)(korvat::Engine &);
 };
-const Migration kMigrations[] = {{1, toVersion1}};
+const Migration kMigrations[] = {{1, toVersion1}, {2, toVersion2}};
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kVersion,
               "one migration for every version");
 

@@ -15,9 +15,9 @@ namespace Schema {
 
 // The version this program writes. A file marked higher comes from a newer
 // program and is refused untouched.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
-enum Table { Aset, Identitas, Riwayat, AsetFiskal, Pengaturan, TableCount };
+enum Table { Aset, Identitas, Riwayat, AsetFiskal, Pengaturan, Pelepasan, TableCount };
 
 const char *name(Table table);
 // CREATE TABLE IF NOT EXISTS of the table in its current shape.

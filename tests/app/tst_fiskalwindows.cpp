@@ -4,6 +4,7 @@
 #include "app/laporanfiskal.h"
 #include "core/fiskalstore.h"
 #include "core/formats.h"
+#include "core/riwayat.h"
 #include "core/schema.h"
 #include "report/report.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
@@ -117,6 +119,10 @@ private slots:
             QCOMPARE(mulai->text(), QStringLiteral("07/2019"));
             QVERIFY(d->findChild<QCheckBox *>("cbxSemua"));
             QVERIFY(d->findChild<QPushButton *>("bbtnSimpan"));
+            // No group is chosen for the clerk: no schedule until one is.
+            QCOMPARE(kelompok->currentIndex(), -1);
+            QCOMPARE(column(d, 2), QStringList());
+            kelompok->setCurrentIndex(0);
             QCOMPARE(column(d, 2),
                      (QStringList{"2019:12.500.000", "2020:25.000.000", "2021:25.000.000",
                                   "2022:25.000.000", "2023:12.500.000"}));
@@ -196,7 +202,7 @@ private slots:
             QCOMPARE(d->findChild<QDateEdit *>("edMulai")->text(), QStringLiteral("01/2020"));
         });
         withDialog(app, 1, [](QDialog *d) { // the other asset is still without settings
-            QCOMPARE(d->findChild<QComboBox *>("cbxKelompok")->currentIndex(), 0);
+            QCOMPARE(d->findChild<QComboBox *>("cbxKelompok")->currentIndex(), -1);
         });
     }
 
@@ -342,6 +348,54 @@ private slots:
         QCOMPARE(texts(report, QStringLiteral("isiAwal")).at(6), QStringLiteral("1.935.416.667"));
     }
 
+    // The 2021 list printed again after the truck's sale and the
+    // building's deletion reads as the one filed.
+    void reprintedListIsTheFiledOne()
+    {
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, {Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019});
+            FiskalStore(dm).Simpan(2, {Kelompok::Kelompok2, Metode::GarisLurus, 1, 2020});
+            FiskalStore(dm).Simpan(4, {Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021});
+        }
+        const auto print = [&](const char *tahun) {
+            ProgramUnderTest app;
+            dialogs->inputText = QString::fromLatin1(tahun);
+            shown.clear();
+            app.action("MenuCetakFiskal")->trigger();
+            QStringList all;
+            if (shown.size() == 1)
+                for (int p = 0; p < shown[0].pageCount(); ++p)
+                    for (const ReportItem &item : shown[0].page(p).items)
+                        all << item.name + u'=' + item.text;
+            return all;
+        };
+        const QStringList filed = print("2021");
+        QVERIFY(filed.contains(QStringLiteral("isiNama=Truk")));
+        QVERIFY(filed.contains(QStringLiteral("isiNama=Gedung")));
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            AsetVersi versi;
+            dm.ReadAset(2, UnreadableDate::Throw, &versi);
+            FiskalStore(dm).Lepas(2, {JenisPelepasan::Dijual, QDate(2023, 5, 5), 30000000, {}},
+                                  versi, QDate::currentDate());
+            dm.DeleteAset(4);
+        }
+        QCOMPARE(print("2021"), filed);
+        // The sale is in 2023's list, with its gain: 80,000,000 straight line
+        // from January 2020 at 12.5 % leaves 50,000,000 at the start of 2023,
+        // less January-April (4 x 833,333.3 = 3,333,333): 46,666,667; sold
+        // for 30,000,000, a loss of 16,666,667.
+        const QStringList y2023 = print("2023");
+        QVERIFY(y2023.contains(QStringLiteral("isiNama=Pelepasan Harta Tahun 2023")));
+        QVERIFY(y2023.contains(QStringLiteral("isiAkhir=-16.666.667")));
+        QVERIFY(y2023.contains(QStringLiteral("isiAwal=46.666.667")));
+    }
+
     void yearlyListAnswers_data()
     {
         QTest::addColumn<QString>("command");
@@ -435,9 +489,9 @@ private slots:
         QVERIFY2(bytes.startsWith(start), bytes.left(200).constData());
         if (name.endsWith(QLatin1String(".csv"))) {
             QVERIFY(bytes.contains("\r\n1;Laptop;LAP-1;07/2019;100000000;Saldo Menurun;18750000;"
-                                   "9375000;9375000\r\n"));
-            QVERIFY(bytes.endsWith("\r\n1;Truk;TRK-2;01/2020;80000000;;;;\r\n"
-                                   "2;Gedung;GD-4;03/2021;2000000000;;;;\r\n"));
+                                   "9375000;9375000;\r\n"));
+            QVERIFY(bytes.endsWith("\r\n1;Truk;TRK-2;01/2020;80000000;;;;;\r\n"
+                                   "2;Gedung;GD-4;03/2021;2000000000;;;;;\r\n"));
         }
         // The assets without settings are said after the file is written.
         QCOMPARE(dialogs->requests.size(), size_t(2));
@@ -467,6 +521,240 @@ private slots:
                  Formats::nilai(double(value)));
         QCOMPARE(feed.value(1, feed.FieldIndex(QStringLiteral("harga"))), QString());
         QCOMPARE(feed.value(1, feed.FieldIndex(QStringLiteral("nourut"))), QString());
+    }
+
+    // Saving without a group is refused; the hint names Kelompok 3.
+    void noGroupIsChosenForTheClerk()
+    {
+        ProgramUnderTest app;
+        withDialog(app, 1, [&](QDialog *d) {
+            QVERIFY(d->findChild<QLabel *>("lbPetunjuk")->text().contains(
+                QStringLiteral("termasuk Kelompok 3")));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(dialogs->texts(), QStringList{"Pilih kelompok harta"});
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Warning);
+        QVERIFY(!FiskalStore(*dmAset).Baca(1).has_value());
+    }
+
+    // The laptop was bought in July 2019.
+    void startBeforePurchaseIsRefused()
+    {
+        ProgramUnderTest app;
+        withDialog(app, 1, [&](QDialog *d) {
+            d->findChild<QComboBox *>("cbxKelompok")->setCurrentIndex(0);
+            d->findChild<QDateEdit *>("edMulai")->setDate(QDate(2019, 6, 1));
+            QCOMPARE(d->findChild<QLabel *>("lbCatatan")->text(),
+                     QStringLiteral("Bulan mulai penyusutan tidak boleh sebelum bulan pembelian"));
+            QCOMPARE(column(d, 2), QStringList());
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"Bulan mulai penyusutan tidak boleh sebelum bulan pembelian"});
+        QVERIFY(!FiskalStore(*dmAset).Baca(1).has_value());
+    }
+
+    // The own life only for permanent buildings; the rate follows it.
+    void buildingLife()
+    {
+        ProgramUnderTest app;
+        withDialog(app, 3, [&](QDialog *d) { // Gedung, 2,000,000,000 from March 2021
+            auto *masa = d->findChild<QSpinBox *>("edMasaManfaat");
+            auto *kelompok = d->findChild<QComboBox *>("cbxKelompok");
+            kelompok->setCurrentIndex(0);
+            QVERIFY(!masa->isEnabled());
+            kelompok->setCurrentIndex(4);
+            QVERIFY(masa->isEnabled());
+            QCOMPARE(masa->value(), 20);
+            QCOMPARE(masa->minimum(), 20);
+            masa->setValue(40);
+            // 2,000,000,000 / 40 = 50,000,000 a year; 10 months of 2021.
+            QCOMPARE(column(d, 2).first(), QStringLiteral("2021:41.666.667"));
+            QCOMPARE(column(d, 2).at(1), QStringLiteral("2022:50.000.000"));
+            QCOMPARE(column(d, 2).last(), QStringLiteral("2061:8.333.333"));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(!d->isVisible());
+        });
+        QVERIFY((FiskalStore(*dmAset).Baca(4) ==
+                 Pengaturan{Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021, 40}));
+    }
+
+    // Settings of past years change only after the clerk agrees.
+    void pastYearsChangeAsksFirst_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("agreed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void pastYearsChangeAsksFirst()
+    {
+        QFETCH(bool, agree);
+        const Pengaturan lama{Kelompok::Kelompok1, Metode::SaldoMenurun, 7, 2019};
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, lama);
+        }
+        ProgramUnderTest app;
+        dialogs->yes = agree;
+        withDialog(app, 1, [&](QDialog *d) {
+            d->findChild<QComboBox *>("cbxMetode")->setCurrentIndex(0);
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QCOMPARE(d->isVisible(), !agree);
+        });
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Question);
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("tahun pajak 2019 sampai 2023")),
+                 qPrintable(dialogs->lastText()));
+        const Pengaturan baru{Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019};
+        QVERIFY(FiskalStore(*dmAset).Baca(1) == (agree ? baru : lama));
+    }
+
+    // Delete of an asset with settings: disposed of, through the form.
+    void deleteAsksForTheDisposal()
+    {
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, {Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019});
+        }
+        ProgramUnderTest app;
+        FormMain->setRow(1);
+        bool shown = false;
+        whenModal<QDialog>([&](QDialog *d) {
+            shown = true;
+            QCOMPARE(d->objectName(), QStringLiteral("TFormPelepasan"));
+            auto *jenis = d->findChild<QComboBox *>("cbxJenis");
+            QStringList items;
+            for (int i = 0; i < jenis->count(); ++i)
+                items << jenis->itemText(i);
+            QCOMPARE(items, (QStringList{"Dijual", "Dibuang/Dimusnahkan", "Hilang", "Dihibahkan",
+                                         "Diganti Asuransi"}));
+            jenis->setCurrentIndex(0);
+            d->findChild<QLineEdit *>("edTanggalLepas")->setText(QStringLiteral("15/06/2022"));
+            d->findChild<QLineEdit *>("edHasil")->setText(QStringLiteral("40000000"));
+            d->findChild<QLineEdit *>("edCatatan")->setText(QStringLiteral("ke Toko Jaya"));
+            // 100,000,000 straight line from July 2019: 2022 starts at
+            // 37,500,000; January-May 5 x 2,083,333.3 = 10,416,667; left
+            // 27,083,333; sold for 40,000,000: gain 12,916,667.
+            QVERIFY2(d->findChild<QLabel *>("lbFiskal")->text().contains(
+                         QStringLiteral("nilai sisa buku 27.083.333, hasil 40.000.000, laba "
+                                        "12.916.667")),
+                     qPrintable(d->findChild<QLabel *>("lbFiskal")->text()));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+        });
+        app.action("MenuHapusData")->trigger();
+        QVERIFY(shown);
+        QCOMPARE(dialogs->requests.size(), size_t(2)); // the delete, then disposed or not
+        QVERIFY(dialogs->requests[1].text.startsWith(QStringLiteral("Aset ini memiliki data fiskal")));
+        FiskalStore store(*dmAset);
+        const std::optional<Pelepasan> l = store.BacaPelepasan(1);
+        QVERIFY(l.has_value());
+        QCOMPARE(l->tanggal, QDate(2022, 6, 15));
+        QCOMPARE(l->hasil, qint64(40000000));
+        QCOMPARE(l->catatan, QStringLiteral("ke Toko Jaya"));
+        QCOMPARE(dmAset->ReadAset(1).status, QStringLiteral("0"));
+
+        // Restoring it asks once more and cancels the disposal.
+        app.action("MenuTampilAsetTerhapus")->trigger();
+        QCOMPARE(FormMain->Cells(0, 1), QStringLiteral("1"));
+        // Its schedule ends at the disposal, with the disposal's line.
+        withDialog(app, 1, [](QDialog *d) {
+            QCOMPARE(column(d, 2), (QStringList{"2019:12.500.000", "2020:25.000.000",
+                                                "2021:25.000.000", "2022:10.416.667"}));
+            QCOMPARE(column(d, 3).last(), QStringLiteral("2022:27.083.333"));
+            QVERIFY2(d->findChild<QLabel *>("lbCatatan")
+                         ->text()
+                         .startsWith(QStringLiteral("Dijual 15/06/2022: nilai sisa buku "
+                                                    "27.083.333, hasil 40.000.000, laba "
+                                                    "12.916.667.")),
+                     qPrintable(d->findChild<QLabel *>("lbCatatan")->text()));
+        });
+        FormMain->setRow(1);
+        dialogs->requests.clear();
+        dialogs->yes = false;
+        app.action("MenuPulihkanAset")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(dialogs->lastText(),
+                 QStringLiteral("Aset nomor LAP-1 (Laptop) tercatat dijual pada 15/06/2022. "
+                                "Memulihkannya ke daftar aset membatalkan pelepasan itu, juga di "
+                                "daftar penyusutan fiskal. Lanjutkan?"));
+        QVERIFY(store.BacaPelepasan(1).has_value());
+        dialogs->yes = true;
+        app.action("MenuPulihkanAset")->trigger();
+        QVERIFY(!store.BacaPelepasan(1).has_value());
+        QCOMPARE(dmAset->ReadAset(1).status, QStringLiteral("1"));
+    }
+
+    // Answered "not disposed of": deleted as entered by mistake.
+    void deleteAsEnteredByMistake()
+    {
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            dm.DBCon.Open();
+            FiskalStore(dm).Simpan(1, {Kelompok::Kelompok1, Metode::GarisLurus, 7, 2019});
+        }
+        ProgramUnderTest app;
+        FormMain->setRow(1);
+        dialogs->reply = [](const Dialogs::Request &r) {
+            Dialogs::Reply answer;
+            answer.yes = !r.text.startsWith(QStringLiteral("Aset ini memiliki data fiskal"));
+            return answer;
+        };
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(2));
+        QVERIFY(dialogs->requests[0].text.startsWith(QStringLiteral("Akan menghapus aset nomor")));
+        QCOMPARE(dmAset->ReadAset(1).status, QStringLiteral("0"));
+        QCOMPARE(Riwayat::forAsset(*dmAset, 1).value(0).aksi,
+                 QString::fromLatin1(Riwayat::HapusSalah));
+        QVERIFY(!FiskalStore(*dmAset).BacaPelepasan(1).has_value());
+    }
+
+    // Without settings the delete stays as it always was: one question.
+    void deleteWithoutSettingsAsksOnce()
+    {
+        ProgramUnderTest app;
+        FormMain->setRow(1);
+        app.action("MenuHapusData")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(Riwayat::forAsset(*dmAset, 1).value(0).aksi, QString::fromLatin1(Riwayat::Hapus));
+    }
+
+    void disposalMenu()
+    {
+        ProgramUnderTest app;
+        QAction *menu = app.action("MenuPelepasanAset");
+        QVERIFY(menu);
+        QCOMPARE(menu->text(), QStringLiteral("Pelepasan Aset..."));
+        QCOMPARE(menu->property("menulis").toBool(), true);
+        // A refused date keeps the form open and writes nothing.
+        FormMain->setRow(2);
+        bool ran = false;
+        whenModal<QDialog>([&](QDialog *d) {
+            ran = true;
+            d->findChild<QComboBox *>("cbxJenis")->setCurrentIndex(1);
+            QVERIFY(!d->findChild<QLineEdit *>("edHasil")->isEnabled());
+            d->findChild<QLineEdit *>("edTanggalLepas")->setText(QStringLiteral("31/02/2022"));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(d->isVisible());
+            d->findChild<QLineEdit *>("edTanggalLepas")->setText(QStringLiteral("01/02/2022"));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(!d->isVisible());
+        });
+        menu->trigger();
+        QVERIFY(ran);
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QVERIFY(dialogs->requests[0].text.startsWith(
+            QStringLiteral("Tanggal pelepasan \"31/02/2022\" tidak sah")));
+        const std::optional<Pelepasan> l = FiskalStore(*dmAset).BacaPelepasan(2);
+        QVERIFY(l.has_value());
+        QCOMPARE(l->jenis, JenisPelepasan::Dibuang);
+        QCOMPARE(dmAset->ReadAset(2).status, QStringLiteral("0"));
     }
 
     void missingTemplateIsReportedBeforeAnything()

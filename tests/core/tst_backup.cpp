@@ -268,7 +268,8 @@ private slots:
             raw.exec("CREATE TABLE riwayat (id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, "
                      "noidx INTEGER, aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR)");
             raw.exec("INSERT INTO identitas VALUES (1, 'SD Negeri 1', 'Jl. Mawar', 'NPSN 1')");
-            raw.exec("INSERT INTO asetfiskal VALUES (2, '1', 'GL', 3, 2020)");
+            raw.exec("INSERT INTO asetfiskal (noidx, kelompok, metode, bulanmulai, tahunmulai) "
+                     "VALUES (2, '1', 'GL', 3, 2020)");
             raw.exec("INSERT INTO pengaturan VALUES ('printer', 'label')");
             raw.exec("INSERT INTO riwayat VALUES (7, '2024-01-02T03:04:05', 2, 'ubah', "
                      "'[]', 'x')");

@@ -137,6 +137,13 @@ private slots:
                 QCOMPARE(totals, 1); // after the grand total
                 QVERIFY(!r.penyusutan.has_value());
                 break;
+            case Jenis::Catatan:
+            case Jenis::JudulPelepasan:
+            case Jenis::KolomPelepasan:
+            case Jenis::Pelepasan:
+            case Jenis::JumlahPelepasan:
+                QCOMPARE(totals, 1);
+                break;
             }
         }
         QCOMPARE(totals, 1);
@@ -201,10 +208,10 @@ private slots:
                             "0|Bangunan Permanen|||-",
                             "1|Gedung|03/2021|Garis Lurus|100000000",
                             "0|Jumlah Bangunan Permanen|||100000000",
-                            "0|Tidak Disusutkan|||-",
-                            "1|Tanah|05/2010|-|0",
-                            "0|Jumlah Tidak Disusutkan|||0",
                             "0|Jumlah Seluruhnya|||121312500",
+                            "0|Harta yang tidak disusutkan|||-",
+                            "1|Tanah|05/2010|-|0",
+                            "0|Jumlah Harta yang tidak disusutkan|||0",
                             "0|Belum memiliki data fiskal: 1 aset|||-",
                             "1|Meja|08/2022||-",
                         }));
@@ -245,8 +252,9 @@ private slots:
                                            2022}));
         if (fits) {
             const DaftarFiskal d = susunDaftar(list, 2022);
-            QCOMPARE(d.total.harga, top * count);
-            QCOMPARE(d.total.nilaiAkhir, top * count);
+            QCOMPARE(d.kelompok.at(0).jumlah.harga, top * count);
+            QCOMPARE(d.kelompok.at(0).jumlah.nilaiAkhir, top * count);
+            QCOMPARE(d.total.harga, 0); // land is no part of the depreciated total
         } else {
             try {
                 susunDaftar(list, 2022);

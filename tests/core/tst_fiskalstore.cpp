@@ -79,7 +79,7 @@ private slots:
     void applyToListedAssetsWithoutSettings()
     {
         FiskalStore store(*dm);
-        const Pengaturan lama = Pengaturan{Kelompok::Kelompok3, Metode::GarisLurus, 5, 2018};
+        const Pengaturan lama = Pengaturan{Kelompok::Kelompok3, Metode::GarisLurus, 5, 2020};
         store.Simpan(4, lama);
         const Pengaturan p{Kelompok::Kelompok2, Metode::SaldoMenurun, 8, 2019};
         // Asset 4 keeps its own; 2 starts in its own purchase month (ISO text);

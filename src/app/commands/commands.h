@@ -20,10 +20,15 @@ void TambahAset(const CommandContext &ctx, TFormAset &FormAset);
 // asset, read from the database; nothing on an empty grid.
 void PerbaruiDataAset(const CommandContext &ctx, TFormAset &FormAset);
 // "Hapus Aset": asks, marks the current row's asset deleted and reloads on
-// the row above it.
+// the row above it. An asset with fiscal settings is first asked about: a
+// disposal opens the disposal form, otherwise it is deleted as entered by
+// mistake and leaves every fiscal list.
 void HapusAset(const CommandContext &ctx);
-// "Pulihkan Aset": asks, marks the current deleted asset active again.
+// "Pulihkan Aset": asks, marks the current deleted asset active again; a
+// disposed asset is asked about once more and its disposal cancelled.
 void PulihkanAset(const CommandContext &ctx);
+// "Pelepasan Aset...": records the current asset's disposal (FormPelepasan).
+void PelepasanAset(const CommandContext &ctx);
 // "Riwayat Aset...": the current asset's change history.
 void RiwayatAset(const CommandContext &ctx);
 // "Data Fiskal Aset...": the fiscal settings of the current asset.

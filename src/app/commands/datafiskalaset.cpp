@@ -29,7 +29,7 @@ void DataFiskalAset(const CommandContext &ctx)
         for (int r = 1; r < grid.RowCount(); ++r)
             daftar.push_back(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, r)));
         TFormFiskal dialog(ctx.parent, ctx.dmAset, aset, harga, tersimpan, std::move(daftar),
-                           salah);
+                           salah, FiskalStore(ctx.dmAset).BacaPelepasan(aset.noidx));
         dialog.exec();
     });
 }
