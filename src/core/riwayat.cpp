@@ -17,6 +17,10 @@ const char *const Hapus = "hapus";
 const char *const Pulihkan = "pulihkan";
 const char *const Impor = "impor";
 const char *const PulihCadangan = "pulih-cadangan";
+const char *const Lokasi = "lokasi";
+const char *const PindahRuang = "pindah-ruang";
+const char *const DataRuang = "ruang";
+const char *const Opname = "opname";
 
 namespace {
 const char *const kInsert =
@@ -123,7 +127,7 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
     TSQLQuery q;
     q.Open(db,
            QStringLiteral("select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
-                          "from riwayat where noidx is null or "
+                          "from riwayat where (noidx is null and aksi not in ('ruang', 'opname')) or "
                           "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc"),
            {noidx});
     for (; !q.Eof(); q.Next()) {
@@ -164,7 +168,9 @@ QString aksiText(const QString &aksi)
         const char *text;
     } names[] = {{Tambah, "Tambah"}, {Ubah, "Ubah"},
                  {Hapus, "Hapus"},   {Pulihkan, "Pulihkan"},
-                 {Impor, "Impor"},   {PulihCadangan, "Pulihkan dari Cadangan"}};
+                 {Impor, "Impor"},   {PulihCadangan, "Pulihkan dari Cadangan"},
+                 {Lokasi, "Lokasi dan Kondisi"}, {PindahRuang, "Pindah Ruang (Stok Opname)"},
+                 {DataRuang, "Data Ruang"}, {Opname, "Stok Opname"}};
     for (const auto &n : names)
         if (aksi == QLatin1String(n.aksi))
             return QString::fromUtf8(n.text);

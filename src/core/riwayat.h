@@ -25,6 +25,12 @@ extern const char *const Hapus;         // status set to deleted
 extern const char *const Pulihkan;      // status set back to active
 extern const char *const Impor;         // added by an import
 extern const char *const PulihCadangan; // whole register replaced by a backup
+extern const char *const Lokasi;        // room, condition or card details set
+extern const char *const PindahRuang;   // moved to the room of a stock-take
+// Entries about the rooms and the stock-take sessions (noidx 0): they change
+// no asset, so no asset's history lists them.
+extern const char *const DataRuang; // a room added, edited or removed
+extern const char *const Opname;    // a stock-take session started or closed
 
 struct Perubahan
 {
