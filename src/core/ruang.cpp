@@ -404,6 +404,16 @@ int RuangStore::SimpanLokasi(qint64 noidx, const Lokasi &lokasi,
     return added;
 }
 
+Ringkas RuangStore::RingkasAset(qint64 noidx)
+{
+    return ringkas(m_dm.database(), noidx);
+}
+
+bool RuangStore::AdaLokasi()
+{
+    return m_dm.database().tableExists("asetlokasi");
+}
+
 std::vector<AsetRuang> RuangStore::AsetDiRuang(qint64 idruang)
 {
     std::vector<AsetRuang> out;

@@ -109,7 +109,12 @@ public:
     int SimpanLokasi(qint64 noidx, const Ruang::Lokasi &lokasi,
                      const std::vector<qint64> &lainnya = {});
 
-    // The active assets registered in the room, by asset number.
+    // The asset's room and condition as the status bar shows them.
+    Ruang::Ringkas RingkasAset(qint64 noidx);
+    // Whether the file holds any asset's room data (table asetlokasi).
+    bool AdaLokasi();
+
+    // The active assets registered in the room, in key order.
     std::vector<Ruang::AsetRuang> AsetDiRuang(qint64 idruang);
 
 private:
