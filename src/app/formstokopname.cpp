@@ -281,11 +281,7 @@ void TFormStokOpname::muat()
         isiRuang();
         if (m_sesi && !m_sesi->petugas.isEmpty())
             edPetugas->setText(m_sesi->petugas);
-        tvHasil->clear();
-        QList<QTreeWidgetItem *> items;
-        for (const Baris &b : m_baris)
-            if (b.hasil != Hasil::Ruang)
-                tampilBaris(b);
+        tampilSemua();
         muatSisa();
         if (m_sesi)
             lapor(QStringLiteral("Sesi %1 dilanjutkan: %2 kode sudah tersimpan. Pindai kode "
@@ -392,11 +388,11 @@ void TFormStokOpname::scan(const QString &code)
     tampilJumlah();
 }
 
-void TFormStokOpname::tampilBaris(const Baris &b)
+QTreeWidgetItem *TFormStokOpname::buatItem(const Baris &b, int nomor)
 {
     auto *item = new QTreeWidgetItem;
     item->setData(KNo, Qt::UserRole, b.urut);
-    item->setText(KNo, QString::number(tvHasil->topLevelItemCount() + 1));
+    item->setText(KNo, QString::number(nomor));
     item->setText(KKode, b.kode);
     item->setText(KNama, b.namaaset);
     item->setText(KHasil, teksHasilBaris(b));
@@ -404,8 +400,25 @@ void TFormStokOpname::tampilBaris(const Baris &b)
     item->setText(KRuang, b.koderuang);
     for (int c = 0; c < KolomHasilCount; ++c)
         item->setBackground(c, warna(b));
+    return item;
+}
+
+void TFormStokOpname::tampilBaris(const Baris &b)
+{
+    QTreeWidgetItem *item = buatItem(b, tvHasil->topLevelItemCount() + 1);
     tvHasil->addTopLevelItem(item);
     tvHasil->scrollToItem(item);
+}
+
+void TFormStokOpname::tampilSemua()
+{
+    tvHasil->clear();
+    QList<QTreeWidgetItem *> items;
+    for (const Baris &b : m_baris)
+        if (b.hasil != Hasil::Ruang)
+            items << buatItem(b, int(items.size()) + 1);
+    tvHasil->addTopLevelItems(items);
+    tvHasil->scrollToBottom();
 }
 
 void TFormStokOpname::perbaruiBaris(const Baris &b)
@@ -525,10 +538,7 @@ void TFormStokOpname::bbtnSelesaiClick()
             m_baris = store.BacaBaris(id);
         }))
         return;
-    tvHasil->clear();
-    for (const Baris &b : m_baris)
-        if (b.hasil != Hasil::Ruang)
-            tampilBaris(b);
+    tampilSemua();
     m_belum.clear();
     tvBelum->clear();
     m_terakhir.reset();

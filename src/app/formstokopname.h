@@ -67,7 +67,9 @@ private:
     void muat();
     void isiRuang();
     void pilihRuang(int index);
+    QTreeWidgetItem *buatItem(const Opname::Baris &b, int nomor);
     void tampilBaris(const Opname::Baris &b);
+    void tampilSemua();
     void perbaruiBaris(const Opname::Baris &b);
     void muatSisa();
     void tampilJumlah();

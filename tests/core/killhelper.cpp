@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
                 std::printf("ok %s\n", qPrintable(code));
                 std::fflush(stdout);
             }
+        } else if (mode == QLatin1String("restore") && args.size() == 5) {
             Cadangan::restore(dm, args[3], args[4]);
         } else {
             return 2;
