@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,9 +44,12 @@ TFormRuang::TFormRuang(QWidget *parent, TdmAset &dmAset, const OrgDetails &org,
     tvRuang->setUniformRowHeights(true);
     tvRuang->setHeaderLabels({QStringLiteral("Kode"), QStringLiteral("Nama Ruang"),
                               QStringLiteral("Penanggung Jawab"), QStringLiteral("Aset")});
-    tvRuang->header()->resizeSection(0, 80);
-    tvRuang->header()->resizeSection(1, 170);
-    tvRuang->header()->resizeSection(2, 140);
+    QHeaderView *kolom = tvRuang->header();
+    kolom->setStretchLastSection(false);
+    kolom->resizeSection(0, 80);
+    kolom->resizeSection(2, 130);
+    kolom->resizeSection(3, 44);
+    kolom->setSectionResizeMode(1, QHeaderView::Stretch);
 
     edKodeRuang = isian("edKodeRuang", 30, this);
     edKodeRuang->setPlaceholderText(QStringLiteral("mis. R-01"));
@@ -104,7 +108,8 @@ TFormRuang::TFormRuang(QWidget *parent, TdmAset &dmAset, const OrgDetails &org,
         });
     });
 
-    resize(820, 420);
+    const QRect screen = this->screen()->availableGeometry();
+    resize(qMin(820, screen.width() - 40), qMin(420, screen.height() - 60));
     Dialogs::guarded(this, QStringLiteral("Data ruang tidak dapat dibaca"), [&] { muat(0); });
 }
 

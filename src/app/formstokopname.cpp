@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
@@ -134,11 +135,13 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
                       QStringLiteral("Hasil"), QStringLiteral("Kondisi"),
                       QStringLiteral("Ruang")},
                      this);
-    tvHasil->header()->resizeSection(KNo, 44);
-    tvHasil->header()->resizeSection(KKode, 110);
-    tvHasil->header()->resizeSection(KNama, 170);
-    tvHasil->header()->resizeSection(KHasil, 170);
-    tvHasil->header()->resizeSection(KKondisi, 90);
+    // The name takes what the other columns leave, so none scrolls away.
+    QHeaderView *kolom = tvHasil->header();
+    kolom->setStretchLastSection(false);
+    for (const auto &[c, w] : {std::pair{KNo, 40}, {KKode, 100}, {KHasil, 130}, {KKondisi, 80},
+                               {KRuang, 56}})
+        kolom->resizeSection(c, w);
+    kolom->setSectionResizeMode(KNama, QHeaderView::Stretch);
 
     auto *kanan = new QWidget(this);
     auto *kananLayout = new QVBoxLayout(kanan);
@@ -212,7 +215,10 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     for (QPushButton *b : {bbtnPindahkan, bbtnSelesai, bbtnCetakBA, bbtnEkspor, bbtnDaftarSesi})
         connect(b, &QPushButton::clicked, edScan, [this] { edScan->setFocus(); });
 
-    resize(900, 520);
+    // Within the screen, also with a large scale factor.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(qMin(900, screen.width() - 40), qMin(540, screen.height() - 60));
+    split->setSizes({width() * 2 / 3, width() / 3});
     muat();
 }
 

@@ -164,7 +164,7 @@ void LaporanOpname::siapkan(const OrgDetails &org, const Sesi &sesi,
             if (b.hasil == hasil)
                 rows.push_back(&b);
         feed.Append();
-        f[1].SetAsString(QStringLiteral("%1 (%2)").arg(judul).arg(rows.size()));
+        f[2].SetAsString(QStringLiteral("%1 (%2)").arg(judul).arg(rows.size()));
         if (rows.empty()) {
             feed.Append();
             f[2].SetAsString(QStringLiteral("(tidak ada)"));
@@ -191,7 +191,7 @@ void LaporanOpname::siapkan(const OrgDetails &org, const Sesi &sesi,
     daftar(QStringLiteral("A. Aset tidak ditemukan"), Hasil::TidakDitemukan);
     daftar(QStringLiteral("B. Aset pindah ruang"), Hasil::PindahRuang);
     daftar(QStringLiteral("C. Kode tidak terdaftar"), Hasil::TidakTerdaftar);
-    daftar(QStringLiteral("D. Aset terhapus yang masih ada"), Hasil::Terhapus);
+    daftar(QStringLiteral("D. Aset terhapus"), Hasil::Terhapus);
 
     const Jumlah j = hitung(baris);
     report.LoadFromFile(opnameTemplateFile());
