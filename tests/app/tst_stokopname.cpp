@@ -1,7 +1,12 @@
 #include "fixture.h"
 #include "modaldialog.h"
 
+#include "app/formcetbar.h"
+#include "app/formlabelkertas.h"
 #include "app/formlokasi.h"
+#include "app/labelprinter.h"
+#include "capturebackend.h"
+#include "rawprint/rawprinter.h"
 #include "app/formruang.h"
 #include "app/formstokopname.h"
 #include "app/laporanopname.h"
@@ -415,6 +420,38 @@ private slots:
             QVERIFY(app.action(name)->property("menulis").toBool());
         whenModal<TFormStokOpname>([](TFormStokOpname *d) { d->reject(); });
         app.action("MenuStokOpname")->trigger();
+    }
+
+    void roomLabels()
+    {
+        // Through the asset label code: the thermal job names the room's code
+        // and name, and the A4 sheet carries them too.
+        CaptureBackend *capture = captureRawJobs();
+        LabelPrinter printer(*dm);
+        TFormRuang form(nullptr, *dm, {QStringLiteral("SMP 2"), QString(), QString()}, &printer);
+        auto *list = form.findChild<QTreeWidget *>("tvRuang");
+        list->setCurrentItem(list->topLevelItem(0));
+        QCOMPARE(form.ruang(), r1);
+        whenModal<TFormCetBar>([](TFormCetBar *d) {
+            d->bbtnCetakUrutClick();
+            d->accept();
+        });
+        form.findChild<QPushButton *>("bbtnLabelPrinter")->click();
+        QCOMPARE(capture->jobs.size(), 1);
+        const QByteArray bytes = capture->jobs[0].bytes();
+        QVERIFY(bytes.contains("R-01"));
+        QVERIFY(bytes.contains("Ruang Guru"));
+
+        whenModal<TFormLabelKertas>([](TFormLabelKertas *d) { d->accept(); });
+        form.findChild<QPushButton *>("bbtnLabelKertas")->click();
+        QCOMPARE(dialogs->shown.size(), size_t(1));
+        QStringList texts;
+        for (const ReportItem &item : dialogs->shown[0].page(0).items)
+            texts << item.text;
+        QVERIFY2(texts.contains(QLatin1String("R-01")) && texts.contains(QLatin1String("Ruang Guru")) &&
+                     texts.contains(QLatin1String("SMP 2")),
+                 qPrintable(texts.join(u'|')));
+        Printer().setBackend(nullptr);
     }
 };
 

@@ -66,6 +66,38 @@ private slots:
         work.reset();
     }
 
+    void scansFindAssetsThroughAnIndex_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("file of version 1") << 1;
+        QTest::newRow("file never marked") << 0;
+    }
+    void scansFindAssetsThroughAnIndex()
+    {
+        // An older file gets the index on opening, with its rows untouched;
+        // the stock-take's own tables wait for their first write.
+        QFETCH(int, version);
+        dm.reset();
+        WorkFolder older;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            raw.exec("DROP INDEX IF EXISTS aset_noaset");
+            addRow(raw, 1, "Budi", "A-1", 2458666.5, "Laptop", 9000000, "S1", "", "1");
+            raw.exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
+        }
+        const QStringList before = asetDump();
+        open();
+        QCOMPARE(queryDump(older.path(), "select name from sqlite_master where type = 'index' "
+                                         "and tbl_name = 'aset'"),
+                 QStringList{"aset_noaset"});
+        QCOMPARE(queryDump(older.path(), "PRAGMA user_version"), QStringList{"2"});
+        QCOMPARE(asetDump(), before);
+        QVERIFY(!openRaw().tableExists("opname"));
+        QVERIFY(OpnameStore(*dm).DaftarSesi().empty());
+        dm.reset();
+    }
+
     void roomsAreUniqueAndKeepTheirAssets()
     {
         RuangStore rooms(*dm);
