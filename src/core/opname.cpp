@@ -367,7 +367,7 @@ Baris OpnameStore::Pindai(qint64 idopname, qint64 idruang, const QString &scanne
         throw korvat::Error(QStringLiteral("Kode kosong"));
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    siapkanTabel(db);
+    // The session's start made every table it needs.
     periksaTerbuka(db, idopname);
 
     // The asset with this number; of several, the one of this room, then an
@@ -461,7 +461,7 @@ Baris OpnameStore::SetKondisi(qint64 idopname, int urut, Kondisi kondisi)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    siapkanTabel(db);
+    // The session's start made every table it needs.
     periksaTerbuka(db, idopname);
     Baris b = barisDb(db, idopname, urut);
     if (b.noidx <= 0)
@@ -480,7 +480,7 @@ Baris OpnameStore::Pindahkan(qint64 idopname, int urut)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    siapkanTabel(db);
+    // The session's start made every table it needs.
     periksaTerbuka(db, idopname);
     Baris b = barisDb(db, idopname, urut);
     if (b.hasil != Hasil::PindahRuang || b.noidx <= 0)
@@ -499,7 +499,7 @@ int OpnameStore::Selesai(qint64 idopname, const QString &petugas)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    siapkanTabel(db);
+    // The session's start made every table it needs.
     periksaTerbuka(db, idopname);
     // The rooms checked, in the order first entered.
     std::vector<qint64> ruang;
