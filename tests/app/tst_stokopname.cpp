@@ -342,6 +342,19 @@ private slots:
                                                  "Ruang Guru;;\r\n")),
                  qPrintable(exported));
         QVERIFY(exported.contains(QLatin1String(";A-2;Meja Guru;Tidak ditemukan;")));
+
+        // A window opened later starts afresh and reaches the closed session
+        // through the list of sessions.
+        TFormStokOpname next(nullptr, *dm, dm->ReadOrganisasi());
+        QCOMPARE(next.sesi(), 0);
+        whenModal<QDialog>([](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSesiOpname"));
+            d->findChild<QPushButton *>("bbtnCetakBA")->click();
+            d->accept();
+        });
+        next.findChild<QPushButton *>("bbtnDaftarSesi")->click();
+        QCOMPARE(dialogs->shown.size(), size_t(2));
+        QCOMPARE(pdfText(dialogs->shown[1], work->path("ba3.pdf")), text);
     }
 
     void roomInventoryCard()
