@@ -401,10 +401,10 @@ Baris OpnameStore::Pindai(qint64 idopname, qint64 idruang, const QString &scanne
     b.idopname = idopname;
     b.kode = kode;
     if (!aset) {
-        // No asset: a room's label moves the clerk into that room.
+        // No asset: a room's label moves the clerk into that room. Case is
+        // folded here, as the engines fold it differently; rooms are few.
         TSQLQuery q;
-        q.Open(db, QStringLiteral("select idruang, kode, nama from ruang where upper(kode) = upper(?)"),
-               {kode});
+        q.Open(db, QStringLiteral("select idruang, kode, nama from ruang"), {});
         for (; !q.Eof(); q.Next()) {
             if (q.AsString(1).compare(kode, Qt::CaseInsensitive) != 0)
                 continue;
