@@ -124,9 +124,9 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     lbStatus->setTextInteractionFlags(Qt::NoTextInteraction);
 
     auto *petunjuk = new QLabel(
-        QStringLiteral("Tombol 1 / 2 / 3: kondisi aset terakhir Baik / Kurang Baik / Rusak Berat. "
-                       "F5: pindahkan aset terakhir ke ruang ini. Kode ketikan yang diawali "
-                       "1, 2 atau 3: ketik spasi dulu."),
+        QStringLiteral("Tombol 1, 2, 3 saja: kondisi aset terakhir. F5: pindahkan aset "
+                       "terakhir ke ruang ini. Kode ketikan yang diawali 1, 2 atau 3: ketik "
+                       "spasi dulu."),
         this);
     petunjuk->setWordWrap(true);
 
@@ -163,16 +163,31 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
 
-    bbtnPindahkan = tombol("bbtnPindahkan", QStringLiteral("Pindahkan ke Ruang Ini (F5)"), this);
+    bbtnPindahkan = tombol("bbtnPindahkan", QStringLiteral("Pindahkan ke Sini (F5)"), this);
     bbtnCetakBA = tombol("bbtnCetakBA", QStringLiteral("Cetak Berita Acara..."), this);
     bbtnEkspor = tombol("bbtnEkspor", QStringLiteral("Ekspor..."), this);
-    bbtnDaftarSesi = tombol("bbtnDaftarSesi", QStringLiteral("Sesi Terdahulu..."), this);
+    bbtnDaftarSesi = tombol("bbtnDaftarSesi", QStringLiteral("Sesi Lain..."), this);
     bbtnSelesai = tombol("bbtnSelesai", QStringLiteral("Selesai"), this);
     auto *bbtnTutup = tombol("bbtnTutup", QStringLiteral("Tutup"), this);
-    bbtnSelesai->setProperty("menulis", true);
-    bbtnPindahkan->setProperty("menulis", true);
+    // The condition keys as buttons, for a clerk with a mouse.
+    auto *bbtnBaik = tombol("bbtnBaik", QStringLiteral("1 Baik"), this);
+    auto *bbtnKurangBaik = tombol("bbtnKurangBaik", QStringLiteral("2 Kurang Baik"), this);
+    auto *bbtnRusakBerat = tombol("bbtnRusakBerat", QStringLiteral("3 Rusak Berat"), this);
+    for (QPushButton *b :
+         {bbtnSelesai, bbtnPindahkan, bbtnBaik, bbtnKurangBaik, bbtnRusakBerat})
+        b->setProperty("menulis", true);
+    connect(bbtnBaik, &QPushButton::clicked, this, [this] { setKondisi(Kondisi::Baik); });
+    connect(bbtnKurangBaik, &QPushButton::clicked, this,
+            [this] { setKondisi(Kondisi::KurangBaik); });
+    connect(bbtnRusakBerat, &QPushButton::clicked, this,
+            [this] { setKondisi(Kondisi::RusakBerat); });
+    auto *tindakan = new QHBoxLayout;
+    tindakan->addWidget(bbtnBaik);
+    tindakan->addWidget(bbtnKurangBaik);
+    tindakan->addWidget(bbtnRusakBerat);
+    tindakan->addWidget(bbtnPindahkan);
+    tindakan->addWidget(petunjuk, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(bbtnPindahkan);
     buttons->addStretch(1);
     buttons->addWidget(bbtnDaftarSesi);
     buttons->addWidget(bbtnEkspor);
@@ -184,7 +199,7 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     layout->addLayout(top);
     layout->addWidget(edScan);
     layout->addWidget(lbStatus);
-    layout->addWidget(petunjuk);
+    layout->addLayout(tindakan);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
 
@@ -212,7 +227,7 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     connect(bbtnDaftarSesi, &QPushButton::clicked, this, &TFormStokOpname::bbtnDaftarSesiClick);
     connect(bbtnTutup, &QPushButton::clicked, this, &QDialog::reject);
     // Whatever was clicked, the next scan goes to the scan field.
-    for (QPushButton *b : {bbtnPindahkan, bbtnSelesai, bbtnCetakBA, bbtnEkspor, bbtnDaftarSesi})
+    for (QPushButton *b : findChildren<QPushButton *>())
         connect(b, &QPushButton::clicked, edScan, [this] { edScan->setFocus(); });
 
     // Within the screen, also with a large scale factor.
