@@ -330,6 +330,7 @@ Sesi TFormStokOpname::pastikanSesi()
 
 void TFormStokOpname::pilihRuang(int index)
 {
+    batalSelesai();
     const qint64 id = cbxRuang->itemData(index).toLongLong();
     coba(QStringLiteral("Ruang tidak dapat dipilih"), [&] {
         const Sesi s = pastikanSesi();
@@ -351,6 +352,21 @@ void TFormStokOpname::scan(const QString &code)
     const QString kode = code.trimmed();
     if (kode.isEmpty())
         return;
+    batalSelesai();
+    // Before any room, only a room's label starts a session.
+    if (m_ruang <= 0) {
+        bool ruang = false;
+        coba(QStringLiteral("Data ruang tidak dapat dibaca"),
+             [&] { ruang = RuangStore(m_dm).CariKode(kode).has_value(); });
+        if (!ruang) {
+            lapor(QStringLiteral("Pilih ruang atau pindai label ruang lebih dulu; kode %1 belum "
+                                 "dicatat")
+                      .arg(kode),
+                  Nada::Galat);
+            QApplication::beep();
+            return;
+        }
+    }
     Baris b;
     const bool ok = coba(QStringLiteral("Kode %1 tidak tersimpan; pindai ulang").arg(kode), [&] {
         const Sesi s = pastikanSesi();
@@ -544,12 +560,19 @@ void TFormStokOpname::bbtnSelesaiClick()
     if (!m_sesi || m_sesi->tutup)
         return;
     lepasTahan(true);
-    if (!Dialogs::Konfirmasi(this, QStringLiteral("Selesaikan sesi stok opname %1? Aset ruang "
-                                                  "yang diperiksa dan belum dipindai dicatat "
-                                                  "\"Tidak ditemukan\", dan sesi tidak dapat "
-                                                  "diubah lagi.")
-                                       .arg(m_sesi->idopname)))
+    // Asked in the window, not in a box: a scan arriving while a box is open
+    // would end in its default button.
+    if (!m_yakinSelesai) {
+        m_yakinSelesai = true;
+        bbtnSelesai->setText(QStringLiteral("Klik lagi untuk selesai"));
+        lapor(QStringLiteral("Selesaikan sesi %1? Aset ruang yang diperiksa dan belum dipindai "
+                             "dicatat \"Tidak ditemukan\", dan sesi tidak dapat diubah lagi. "
+                             "Klik Selesai sekali lagi untuk menutupnya.")
+                  .arg(m_sesi->idopname),
+              Nada::Masalah);
         return;
+    }
+    batalSelesai();
     int hilang = 0;
     const qint64 id = m_sesi->idopname;
     if (!coba(QStringLiteral("Sesi tidak dapat diselesaikan"), [&] {
@@ -563,12 +586,21 @@ void TFormStokOpname::bbtnSelesaiClick()
     m_belum.clear();
     tvBelum->clear();
     m_terakhir.reset();
+    // A new session starts from a room of its own.
+    m_ruang = 0;
+    cbxRuang->setCurrentIndex(-1);
     lapor(QStringLiteral("Sesi %1 selesai; %2 aset tidak ditemukan. Cetak berita acaranya, atau "
                          "pilih ruang untuk memulai sesi baru.")
               .arg(id)
               .arg(hilang),
           hilang ? Nada::Masalah : Nada::Baik);
     tampilJumlah();
+}
+
+void TFormStokOpname::batalSelesai()
+{
+    m_yakinSelesai = false;
+    bbtnSelesai->setText(QStringLiteral("Selesai"));
 }
 
 void TFormStokOpname::bbtnCetakBAClick()

@@ -75,6 +75,7 @@ private:
     void tampilJumlah();
     void lapor(const QString &text, Nada nada);
     void lepasTahan(bool sebagaiKode);
+    void batalSelesai();
     // Runs a write; an error shows in the status line. False on an error.
     bool coba(const QString &konteks, const std::function<void()> &body);
     Opname::Sesi pastikanSesi();
@@ -88,6 +89,7 @@ private:
     QHash<qint64, QTreeWidgetItem *> m_belum;
     int m_jumlahRuang = 0;
     int m_tahan = 0; // the held digit key, 0 for none
+    bool m_yakinSelesai = false; // Selesai clicked once: the next click closes
     QTimer *m_tahanTimer = nullptr;
 
     QComboBox *cbxRuang = nullptr;

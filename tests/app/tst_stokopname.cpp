@@ -298,14 +298,22 @@ private slots:
         QTRY_COMPARE(RuangStore(*dm).BacaLokasi(1).kondisi, Kondisi::KurangBaik);
         scanKeys(scan, QStringLiteral("A-4"));
         scanKeys(scan, QStringLiteral("QQ-1"));
-        form.findChild<QPushButton *>("bbtnSelesai")->click();
-        QCOMPARE(dialogs->requests.size(), size_t(1)); // the one question, before closing
-        QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Question);
+        // Asked in the window: a scan in between cancels, a second click closes.
+        auto *selesai = form.findChild<QPushButton *>("bbtnSelesai");
+        selesai->click();
+        QVERIFY2(form.status().contains(QLatin1String("Klik Selesai sekali lagi")),
+                 qPrintable(form.status()));
+        scanKeys(scan, QStringLiteral("A-1"));
+        selesai->click();
+        QVERIFY(!OpnameStore(*dm).BacaSesi(form.sesi()).tutup);
+        selesai->click();
+        QVERIFY(dialogs->requests.empty());
         const Sesi s = OpnameStore(*dm).BacaSesi(form.sesi());
         QVERIFY(s.tutup);
         QCOMPARE(s.petugas, QStringLiteral("Sari Dewi"));
         QCOMPARE(rowsOf(form.findChild<QTreeWidget *>("tvHasil"), 3).mid(3),
-                 (QStringList{"Tidak ditemukan", "Tidak ditemukan"})); // A-2 and 123
+                 (QStringList{"Ganda", "Tidak ditemukan", "Tidak ditemukan"})); // A-2 and 123
+        QCOMPARE(form.ruang(), 0); // the next session starts from a room of its own
 
         form.findChild<QPushButton *>("bbtnCetakBA")->click();
         QCOMPARE(dialogs->shown.size(), size_t(1));
@@ -315,7 +323,7 @@ private slots:
         for (const char *expected :
              {"BERITA ACARA HASIL INVENTARISASI", "SD Negeri 1 Sukamaju", "Petugas : Sari Dewi",
               "Ruang : R-01 Ruang Guru", "Ditemukan 1, Pindah ruang 1, Tidak ditemukan 2",
-              "Tidak terdaftar 1", "Baik 0, Kurang Baik 1", "A. Aset tidak ditemukan (2)",
+              "Tidak terdaftar 1, Terhapus 0, Ganda 1", "Baik 0, Kurang Baik 1", "A. Aset tidak ditemukan (2)",
               "Meja Guru", "Proyektor", "B. Aset pindah ruang (1)", "dari R-02 Gudang",
               "C. Kode tidak terdaftar (1)", "QQ-1", "Petugas Inventarisasi", "Pengurus Barang",
               "Halaman 1 dari 1"})
