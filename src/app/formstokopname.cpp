@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -187,7 +188,19 @@ TFormStokOpname::TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDeta
     tindakan->addWidget(bbtnRusakBerat);
     tindakan->addWidget(bbtnPindahkan);
     tindakan->addWidget(petunjuk, 1);
+    cbxTempatkan = new QCheckBox(QStringLiteral("Aset tanpa ruang langsung masuk ruang ini"), this);
+    cbxTempatkan->setObjectName(QStringLiteral("cbxTempatkan"));
+    cbxTempatkan->setFocusPolicy(Qt::NoFocus);
+    cbxTempatkan->setToolTip(QStringLiteral("Untuk stok opname pertama: aset yang belum punya "
+                                            "ruang dicatat di ruang yang sedang diperiksa"));
+    cbxTempatkan->setChecked(
+        QSettings().value(QStringLiteral("opname/tempatkan"), true).toBool());
+    connect(cbxTempatkan, &QCheckBox::toggled, this, [this](bool on) {
+        QSettings().setValue(QStringLiteral("opname/tempatkan"), on);
+        edScan->setFocus();
+    });
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cbxTempatkan);
     buttons->addStretch(1);
     buttons->addWidget(bbtnDaftarSesi);
     buttons->addWidget(bbtnEkspor);
@@ -370,7 +383,7 @@ void TFormStokOpname::scan(const QString &code)
     Baris b;
     const bool ok = coba(QStringLiteral("Kode %1 tidak tersimpan; pindai ulang").arg(kode), [&] {
         const Sesi s = pastikanSesi();
-        b = OpnameStore(m_dm).Pindai(s.idopname, m_ruang, kode);
+        b = OpnameStore(m_dm).Pindai(s.idopname, m_ruang, kode, cbxTempatkan->isChecked());
     });
     if (!ok)
         return;
@@ -398,6 +411,13 @@ void TFormStokOpname::scan(const QString &code)
         lapor(QStringLiteral("%1%2: Ditemukan").arg(b.kode, nama), Nada::Baik);
         break;
     case Hasil::PindahRuang:
+        if (b.dipindah) {
+            ++m_jumlahRuang; // the room holds it now, and it is found
+            lapor(QStringLiteral("%1%2: belum punya ruang, kini dicatat di ruang %3.")
+                      .arg(b.kode, nama, b.koderuang),
+                  Nada::Baik);
+            break;
+        }
         lapor(QStringLiteral("%1%2: Pindah ruang, terdaftar di %3. Tekan F5 untuk memindahkannya "
                              "ke ruang ini.")
                   .arg(b.kode, nama,
@@ -420,7 +440,7 @@ void TFormStokOpname::scan(const QString &code)
         break;
     }
     QApplication::beep();
-    if (b.hasil != Hasil::Ditemukan) // a second beep for what needs a look
+    if (b.hasil != Hasil::Ditemukan && !b.dipindah) // a second beep for what needs a look
         QTimer::singleShot(180, this, [] { QApplication::beep(); });
     tampilJumlah();
 }

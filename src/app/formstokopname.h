@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +30,8 @@ class QTreeWidgetItem;
 // few milliseconds) makes it the first character of a code instead. A code
 // typed by hand that starts with 1, 2 or 3 is typed after a space, which
 // the scan drops. F5 (or bbtnPindahkan) moves the last "Pindah ruang" asset
-// into the room being checked.
+// into the room being checked; with cbxTempatkan, an asset without any room
+// is placed in the room being checked as it is scanned.
 class TFormStokOpname : public QDialog
 {
     Q_OBJECT
@@ -93,6 +95,7 @@ private:
     QTimer *m_tahanTimer = nullptr;
 
     QComboBox *cbxRuang = nullptr;
+    QCheckBox *cbxTempatkan = nullptr;
     QLineEdit *edPetugas = nullptr;
     QLineEdit *edScan = nullptr;
     QLabel *lbStatus = nullptr;

@@ -360,7 +360,8 @@ Baris OpnameStore::MasukRuang(qint64 idopname, qint64 idruang)
     return b;
 }
 
-Baris OpnameStore::Pindai(qint64 idopname, qint64 idruang, const QString &scanned)
+Baris OpnameStore::Pindai(qint64 idopname, qint64 idruang, const QString &scanned,
+                          bool tempatkan)
 {
     const QString kode = scanned.trimmed();
     if (kode.isEmpty())
@@ -443,6 +444,10 @@ Baris OpnameStore::Pindai(qint64 idopname, qint64 idruang, const QString &scanne
             b.hasil = Hasil::PindahRuang;
             if (const auto asal = ruangDb(db, aset->idruang))
                 b.ruangasal = asal->kode + u' ' + asal->nama;
+            else if (tempatkan)
+                b.dipindah = Ruang::setRuangKondisi(
+                    db, aset->noidx, idruang, std::nullopt, Riwayat::PindahRuang,
+                    QStringLiteral("Stok opname sesi %1").arg(idopname));
         }
     } else {
         TSQLQuery q;

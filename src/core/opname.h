@@ -104,8 +104,11 @@ public:
     // one transaction. A code that is no asset number but a room's code
     // enters that room (a room line). Throws korvat::Error, writing nothing,
     // for an empty code, a closed session, or an asset scanned before any
-    // room was chosen.
-    Opname::Baris Pindai(qint64 idopname, qint64 idruang, const QString &kode);
+    // room was chosen. With tempatkan, an asset that has no room at all is
+    // placed in this one at once (a first stock-take sets the rooms up), in
+    // the same transaction and its history.
+    Opname::Baris Pindai(qint64 idopname, qint64 idruang, const QString &kode,
+                         bool tempatkan = false);
     // Sets the condition found of the asset of line urut, in the line and in
     // the register (with its history); one transaction.
     Opname::Baris SetKondisi(qint64 idopname, int urut, Ruang::Kondisi kondisi);

@@ -87,6 +87,7 @@ private slots:
             addRow(raw, 3, "Citra", "A-3", 2458484.5, "Kursi", 700000, "", "", "0");
             addRow(raw, 4, "Dodi", "A-4", 2458849.5, "Lemari", 250000, "", "", "1");
             addRow(raw, 5, "Eka", "123", 2458849.5, "Proyektor", 5000000, "", "", "1");
+            addRow(raw, 6, "Fani", "N-1", 2458849.5, "Papan Tulis", 400000, "", "", "1");
         }
         dm = std::make_unique<TdmAset>();
         dm->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
@@ -119,23 +120,30 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("status");
-        QTest::newRow("Ditemukan") << QStringList{"A-1"} << "Ditemukan" << "A-1 Laptop: Ditemukan";
+        QTest::addColumn<QString>("jumlah");
+        QTest::newRow("Ditemukan") << QStringList{"A-1"} << "Ditemukan" << "A-1 Laptop: Ditemukan"
+                                   << "1 dari 3";
         QTest::newRow("Pindah ruang") << QStringList{"A-4"} << "Pindah ruang (dari R-02 Gudang)"
-                                      << "terdaftar di R-02 Gudang";
+                                      << "terdaftar di R-02 Gudang" << "0 dari 3";
+        QTest::newRow("Pindah ruang, without a room: placed here")
+            << QStringList{"N-1"} << "Pindah ruang (sudah dipindahkan)"
+            << "belum punya ruang, kini dicatat di ruang R-01" << "1 dari 4";
         QTest::newRow("Tidak terdaftar") << QStringList{"ZZ-9"} << "Tidak terdaftar"
-                                         << "ZZ-9: Tidak terdaftar";
-        QTest::newRow("Ganda") << QStringList{"A-1", "A-1"} << "Ganda" << "Ganda";
-        QTest::newRow("Terhapus") << QStringList{"A-3"} << "Terhapus" << "Terhapus";
+                                         << "ZZ-9: Tidak terdaftar" << "0 dari 3";
+        QTest::newRow("Ganda") << QStringList{"A-1", "A-1"} << "Ganda" << "Ganda" << "1 dari 3";
+        QTest::newRow("Terhapus") << QStringList{"A-3"} << "Terhapus" << "Terhapus" << "0 dari 3";
         // A number starting with a condition key, typed at scanner speed.
         QTest::newRow("code starting with 1") << QStringList{"123"} << "Ditemukan"
-                                              << "123 Proyektor: Ditemukan";
+                                              << "123 Proyektor: Ditemukan" << "1 dari 3";
     }
     void scannerKeysAreClassified()
     {
         QFETCH(QStringList, codes);
         QFETCH(QString, result);
         QFETCH(QString, status);
+        QFETCH(QString, jumlah);
         TFormStokOpname form(nullptr, *dm, {});
+        form.findChild<QCheckBox *>("cbxTempatkan")->setChecked(true);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto *scan = form.findChild<QLineEdit *>("edScan");
@@ -159,10 +167,9 @@ private slots:
         QCOMPARE(int(lines.size()), codes.size() + 1);
         QCOMPARE(lines.back().kode, codes.constLast());
         // The room's assets not yet found are listed beside.
-        const int found = result == QLatin1String("Ditemukan") || codes.size() == 2;
-        QCOMPARE(form.findChild<QLabel *>("lbJumlah")->text(),
-                 QStringLiteral("%1 dari 3 aset ditemukan").arg(found));
-        QCOMPARE(form.findChild<QTreeWidget *>("tvBelum")->topLevelItemCount(), 3 - found);
+        QCOMPARE(form.findChild<QLabel *>("lbJumlah")->text(), jumlah + " aset ditemukan");
+        const int notFound = jumlah.section(u' ', 2, 2).toInt() - jumlah.section(u' ', 0, 0).toInt();
+        QCOMPARE(form.findChild<QTreeWidget *>("tvBelum")->topLevelItemCount(), notFound);
     }
 
     void burstLosesAndMergesNothing()
@@ -426,7 +433,11 @@ private slots:
         app.action("MenuLokasiAset")->trigger();
         QCOMPARE(RuangStore(*dm).BacaLokasi(4).bahan, QStringLiteral("Kayu jati"));
         QCOMPARE(FormMain->StatusPanel(4), QStringLiteral("R-03 Perpustakaan \u00b7 Baik"));
-        // Every listed asset has a room already: the check box changes none.
+        // The check box gave the board, which had neither, the same room and
+        // condition, and none of its details; A-1 keeps its own room.
+        QCOMPARE(RuangStore(*dm).BacaLokasi(6).idruang, r3);
+        QCOMPARE(RuangStore(*dm).BacaLokasi(6).kondisi, Kondisi::Baik);
+        QVERIFY(RuangStore(*dm).BacaLokasi(6).bahan.isEmpty());
         QCOMPARE(RuangStore(*dm).BacaLokasi(1).idruang, r1);
         // Narrowing the search to one room.
         auto *cari = FormMain->findChild<QComboBox *>("cbxCariRuang");
@@ -434,8 +445,9 @@ private slots:
         cari->hidePopup();
         cari->setCurrentIndex(cari->findData(r3));
         app.action("MenuCari")->trigger();
-        QCOMPARE(FormMain->RowCount(), 2);
+        QCOMPARE(FormMain->RowCount(), 3);
         QCOMPARE(FormMain->Cells(AsetGridModel::ColNoAset, 1), QStringLiteral("A-4"));
+        QCOMPARE(FormMain->Cells(AsetGridModel::ColNoAset, 2), QStringLiteral("N-1"));
         // The writing items are marked so a read-only register disables them.
         for (const char *name : {"MenuRuang", "MenuLokasiAset", "MenuStokOpname"})
             QVERIFY(app.action(name)->property("menulis").toBool());

@@ -233,6 +233,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(korvat::Error, store.SetKondisi(s.idopname, x.urut, Kondisi::Baik));
     }
 
+    void assetWithoutRoomIsPlaced()
+    {
+        // A first stock-take sets the rooms up: an asset without a room goes
+        // into the one being checked; one registered elsewhere waits for the
+        // clerk.
+        OpnameStore store(*dm);
+        const Sesi s = store.Mulai(QStringLiteral("Sari"));
+        store.MasukRuang(s.idopname, r1);
+        const Baris placed = store.Pindai(s.idopname, r1, QStringLiteral("A-5"), true);
+        QCOMPARE(placed.hasil, Hasil::PindahRuang);
+        QVERIFY(placed.dipindah);
+        QVERIFY(placed.ruangasal.isEmpty());
+        QCOMPARE(RuangStore(*dm).BacaLokasi(5).idruang, r1);
+        QCOMPARE(Riwayat::forAsset(*dm, 5).value(0).aksi,
+                 QString::fromLatin1(Riwayat::PindahRuang));
+        QVERIFY(store.BacaBaris(s.idopname).back().dipindah);
+        const Baris elsewhere = store.Pindai(s.idopname, r1, QStringLiteral("A-4"), true);
+        QVERIFY(!elsewhere.dipindah);
+        QCOMPARE(RuangStore(*dm).BacaLokasi(4).idruang, r2);
+        const SisaRuang sisa = store.Sisa(s.idopname, r1);
+        QCOMPARE(sisa.jumlah, 3);
+        QCOMPARE(sisa.belum.size(), size_t(2));
+    }
+
     void closedSessionNeverChanges()
     {
         OpnameStore store(*dm);
