@@ -89,7 +89,9 @@ int main(int argc, char **argv)
     writeRooms();
     std::printf("%d assets in %d rooms, %d scans\n\n", kAset, kRuang, kScan);
 
-    // Bare: look the number up and insert the line, a transaction each.
+    // Bare: look the number up and insert the line, a transaction each. Both
+    // loops run in turns of a tenth each, so a disk busy with other work
+    // weighs on both alike.
     {
         SQLite::Database db("dataast.sdb", SQLite::OPEN_READWRITE);
         db.exec("create table bare (urut integer primary key, kode text, noidx integer, "
@@ -97,9 +99,7 @@ int main(int argc, char **argv)
         SQLite::Statement find(db, "select a.noidx, l.idruang from aset a left join asetlokasi l "
                                    "on l.noidx = a.noidx where a.noaset = ?");
         SQLite::Statement ins(db, "insert into bare (kode, noidx, hasil) values (?, ?, ?)");
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < kScan; ++i) {
+        auto bareScan = [&](int i) {
             const std::string c = code(i).toStdString();
             db.exec("begin immediate");
             find.bind(1, c);
@@ -116,9 +116,7 @@ int main(int argc, char **argv)
             ins.exec();
             ins.reset();
             db.exec("commit");
-        }
-        const double bare = ms(t);
-        db.exec("drop table bare");
+        };
 
         TdmAset dm;
         dm.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
@@ -126,10 +124,21 @@ int main(int argc, char **argv)
         OpnameStore store(dm);
         const Opname::Sesi s = store.Mulai(QStringLiteral("Bench"));
         store.MasukRuang(s.idopname, 1);
-        t.restart();
-        for (int i = 0; i < kScan; ++i)
-            store.Pindai(s.idopname, 1, code(i));
-        const double ours = ms(t);
+
+        double bare = 0, ours = 0;
+        const int turn = std::max(1, kScan / 10);
+        QElapsedTimer t;
+        for (int first = 0; first < kScan; first += turn) {
+            const int last = std::min(kScan, first + turn);
+            t.restart();
+            for (int i = first; i < last; ++i)
+                bareScan(i);
+            bare += ms(t);
+            t.restart();
+            for (int i = first; i < last; ++i)
+                store.Pindai(s.idopname, 1, code(i));
+            ours += ms(t);
+        }
         std::printf("scan classified and saved:  %8.3f ms each   bare SQLite %8.3f ms each   "
                     "ratio %.2f\n",
                     ours / kScan, bare / kScan, ours / bare);
