@@ -37,7 +37,7 @@ class TFormStokOpname : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kTahanMs = 100;
+    static constexpr int kTahanMs = 150;
 
     TFormStokOpname(QWidget *parent, TdmAset &dmAset, const OrgDetails &org);
     ~TFormStokOpname() override;
