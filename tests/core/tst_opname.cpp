@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "core/eksporopname.h"
 #include "core/error.h"
 #include "core/opname.h"
 #include "core/riwayat.h"
@@ -6,6 +7,7 @@
 
 #include "dbfixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -298,6 +300,22 @@ private slots:
         QCOMPARE(store.BacaBaris(s.idopname)[1].namaaset, QStringLiteral("Laptop"));
         QCOMPARE(store.BacaBaris(s.idopname)[1].koderuang, QStringLiteral("R-01"));
         QVERIFY_THROWS_EXCEPTION(korvat::Error, store.SetKondisi(s.idopname, 2, Kondisi::Baik));
+
+        // Exported again later, by the file's extension; room lines are no rows.
+        const std::vector<Baris> saved = store.BacaBaris(s.idopname);
+        eksporKeBerkas(store.BacaSesi(s.idopname), saved, work->path("sesi.xlsx"));
+        QFile xlsx(work->path("sesi.xlsx"));
+        QVERIFY(xlsx.open(QIODevice::ReadOnly));
+        QVERIFY(xlsx.read(2) == "PK");
+        eksporKeBerkas(store.BacaSesi(s.idopname), saved, work->path("sesi.csv"));
+        QFile csv(work->path("sesi.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = csv.readAll().split('\n');
+        QCOMPARE(rows.size(), 2 + 4 + 1); // title, headings, four lines, the end
+        QVERIFY(rows[1].startsWith("No.;Waktu;Kode;Nama Aset;Hasil;Kondisi;"));
+        QVERIFY(rows[5].contains(";A-2;Meja;Tidak ditemukan;Baik;R-01;Ruang Guru;;\r"));
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, eksporKeBerkas(store.BacaSesi(s.idopname), saved,
+                                                               work->path("sesi.txt")));
     }
 
     void killedSessionKeepsEveryScan()
