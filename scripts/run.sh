@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 mkdir -p work
-for tpl in rptaset.lrf rptdep.lrf rptfiskal.lrf; do
+for tpl in rptaset.lrf rptdep.lrf rptfiskal.lrf rptkir.lrf rptopname.lrf; do
   # A template the user has changed in work/ is kept.
   [ -f "work/$tpl" ] || cp "templates/$tpl" "work/$tpl"
 done

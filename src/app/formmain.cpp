@@ -2,6 +2,7 @@
 #include "ui_formmain.h"
 
 #include "commands/commands.h"
+#include "core/ruang.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
 #include "gridview.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -247,6 +249,7 @@ TFormMain::TFormMain(QWidget *parent)
             &TFormMain::updatePulihkanAset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
     updatePulihkanAset();
+    buatMenuRuang();
 
     FormCreate();
 }
@@ -406,8 +409,8 @@ SortBy TFormMain::sortChoice() const
 
 void TFormMain::Baca_Aset(const QString &NOIDX)
 {
-    const AsetQuery query =
-        composeAsetQuery(ui->edCari->text(), sortChoice(), ui->MenuTampilAsetTerhapus->isChecked());
+    const AsetQuery query = composeAsetQuery(ui->edCari->text(), sortChoice(),
+                                             ui->MenuTampilAsetTerhapus->isChecked(), ruangCari());
     TdmAset &dm = *m_parts.dmAset;
     AsetGridModel::LoadResult loaded;
     dm.OpenQuery(dm.quAset, query.sql, query.params);
@@ -685,4 +688,128 @@ void TFormMain::MenuRiwayatAsetClick()
 void TFormMain::updatePulihkanAset()
 {
     ui->MenuPulihkanAset->setEnabled(RowCount() > 1 && m_model->isDeleted(Row() - 1));
+}
+
+// Rooms and the stock-take: the menu items, the search's room choice and the
+// status panel, all made here so the window's form stays as it was.
+
+namespace {
+// A combo box that fills its list as it opens, so rooms made since show.
+class RoomCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+} // namespace
+
+void TFormMain::buatMenuRuang()
+{
+    auto action = [this](const char *name, const QString &text, bool menulis, QAction *before,
+                         QMenu *menu, void (TFormMain::*slot)()) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        if (menulis)
+            a->setProperty("menulis", true);
+        menu->insertAction(before, a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    // After "Data Fiskal Aset..." in the File menu.
+    QAction *afterFiskal = ui->MenuItem9;
+    action("MenuRuang", QStringLiteral("Data Ruang..."), true, afterFiskal, ui->MenuItem1,
+           &TFormMain::MenuRuangClick);
+    action("MenuLokasiAset", QStringLiteral("Lokasi dan Kondisi Aset..."), true, afterFiskal,
+           ui->MenuItem1, &TFormMain::MenuLokasiAsetClick);
+    action("MenuStokOpname", QStringLiteral("Stok Opname..."), true, afterFiskal, ui->MenuItem1,
+           &TFormMain::MenuStokOpnameClick);
+    action("MenuCetakKIR", QStringLiteral("Cetak Kartu Inventaris Ruangan..."), false,
+           ui->MenuItem7, ui->MenuItem14, &TFormMain::MenuCetakKIRClick);
+
+    auto *combo = new RoomCombo(ui->PanelToolbar);
+    combo->setObjectName(QStringLiteral("cbxCariRuang"));
+    combo->setToolTip(QStringLiteral("Cari hanya di ruang ini"));
+    combo->setGeometry(310, 5, 190, 26);
+    combo->addItem(QStringLiteral("(semua ruang)"), qint64(0));
+    combo->beforePopup = [this] { isiCariRuang(); };
+    m_cariRuang = combo;
+    connect(combo, &QComboBox::activated, ui->MenuCari, &QAction::trigger);
+
+    m_panels[4]->setMinimumWidth(kPanelWidths[4]);
+    m_panels[4]->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(ui->sgridData->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormMain::updateLokasi);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updateLokasi);
+}
+
+void TFormMain::isiCariRuang()
+{
+    if (!m_parts.dmAset || !m_parts.dmAset->DBCon.Connected())
+        return;
+    const qint64 chosen = m_cariRuang->currentData().toLongLong();
+    Dialogs::guarded(this, QStringLiteral("Data ruang tidak dapat dibaca"), [&] {
+        const std::vector<Ruang::DataRuang> rooms = RuangStore(*m_parts.dmAset).Daftar();
+        m_cariRuang->clear();
+        m_cariRuang->addItem(QStringLiteral("(semua ruang)"), qint64(0));
+        for (const Ruang::DataRuang &r : rooms)
+            m_cariRuang->addItem(r.kode + QStringLiteral(" - ") + r.nama, r.idruang);
+        m_cariRuang->setCurrentIndex(qMax(0, m_cariRuang->findData(chosen)));
+    });
+}
+
+qint64 TFormMain::ruangCari() const
+{
+    const qint64 id = m_cariRuang ? m_cariRuang->currentData().toLongLong() : 0;
+    if (id <= 0)
+        return 0;
+    return RuangStore(*m_parts.dmAset).AdaLokasi() ? id : -1;
+}
+
+void TFormMain::updateLokasi()
+{
+    QString text;
+    const int row = Row();
+    if (row >= 1 && m_parts.dmAset && m_parts.dmAset->DBCon.Connected()) {
+        try {
+            const Ruang::Ringkas r = RuangStore(*m_parts.dmAset)
+                                         .RingkasAset(parseRowKey(Cells(AsetGridModel::ColNoIdx, row)));
+            QStringList parts;
+            if (!r.ruang.isEmpty())
+                parts << r.ruang;
+            if (!r.kondisi.isEmpty())
+                parts << r.kondisi;
+            text = parts.join(QStringLiteral(" \u00b7 "));
+        } catch (const std::exception &) {
+            // A panel is no place for an error; the next command reports it.
+        }
+    }
+    m_panels[4]->setText(text);
+    m_panels[4]->setToolTip(text);
+}
+
+void TFormMain::MenuRuangClick()
+{
+    DataRuang(context(), *m_parts.labelPrinter);
+    updateLokasi();
+}
+
+void TFormMain::MenuLokasiAsetClick()
+{
+    LokasiAset(context());
+}
+
+void TFormMain::MenuStokOpnameClick()
+{
+    StokOpname(context());
+}
+
+void TFormMain::MenuCetakKIRClick()
+{
+    CetakKartuInventarisRuangan(context());
 }

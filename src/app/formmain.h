@@ -16,6 +16,7 @@
 
 class LabelPrinter;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStyleOptionViewItem;
@@ -121,6 +122,14 @@ public slots:
     // Undelete is offered on a deleted asset's row only.
     void updatePulihkanAset();
 
+    // Rooms and the stock-take.
+    void MenuRuangClick();
+    void MenuLokasiAsetClick();
+    void MenuStokOpnameClick();
+    void MenuCetakKIRClick();
+    // The current asset's room and condition in the status bar's last panel.
+    void updateLokasi();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -146,11 +155,18 @@ private:
     void updateEmptyHint();
     QLineEdit *totalField(int index) const;
     void warnUnreadableDates(const std::vector<int> &rows);
+    // The room menu items, the search's room choice and the status panel.
+    void buatMenuRuang();
+    // The room the search is narrowed to: 0 for every room, -1 for one the
+    // file has no data of.
+    qint64 ruangCari() const;
+    void isiCariRuang();
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
     QLabel *m_panels[5] = {};
     Parts m_parts;
+    QComboBox *m_cariRuang = nullptr; // cbxCariRuang
     OrgDetails m_org;
     AsetGridModel::LoadResult m_loaded; // the last load that succeeded
     QString m_searched;                 // the search text of the last load

@@ -36,6 +36,11 @@ QString likeEscaped(const QString &text)
 
 AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted)
 {
+    return composeAsetQuery(search, sort, showDeleted, 0);
+}
+
+AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted, qint64 idruang)
+{
     AsetQuery q;
     QString condition;
     if (!search.isEmpty()) {
@@ -45,6 +50,16 @@ AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted)
                                    "   namaaset like ? escape '\\' or "
                                    "   noserial like ? escape '\\' ) ");
         q.params = {t + u'%', u'%' + t + u'%', u'%' + t + u'%', t + u'%'};
+    }
+    if (idruang != 0) {
+        if (!condition.isEmpty())
+            condition += QStringLiteral(" and ");
+        if (idruang < 0) {
+            condition += QStringLiteral(" 0 = 1 ");
+        } else {
+            condition += QStringLiteral(" noidx in (select noidx from asetlokasi where idruang = ?) ");
+            q.params.append(idruang);
+        }
     }
     if (showDeleted)
         q.sql = condition.isEmpty() ? QStringLiteral("select * from aset ")

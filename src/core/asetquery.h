@@ -17,3 +17,7 @@ struct AsetQuery
 // the search text, user and item name when they contain it, ASCII letters
 // without regard to case; "%" and "_" in the text match themselves.
 AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted);
+// As above, narrowed to the assets registered in room idruang (table
+// asetlokasi, which must exist); idruang 0 narrows nothing, below 0 lists
+// none (a file without room data).
+AsetQuery composeAsetQuery(const QString &search, SortBy sort, bool showDeleted, qint64 idruang);

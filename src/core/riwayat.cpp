@@ -21,6 +21,10 @@ const char *const HapusSalah = "hapus-salah-input";
 const char *const Lepas = "pelepasan";
 const char *const BatalLepas = "batal-pelepasan";
 const char *const UbahFiskal = "fiskal";
+const char *const Lokasi = "lokasi";
+const char *const PindahRuang = "pindah-ruang";
+const char *const DataRuang = "ruang";
+const char *const Opname = "opname";
 
 namespace {
 const char *const kInsert =
@@ -127,7 +131,7 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
     TSQLQuery q;
     q.Open(db,
            QStringLiteral("select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
-                          "from riwayat where noidx is null or "
+                          "from riwayat where (noidx is null and aksi not in ('ruang', 'opname')) or "
                           "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc"),
            {noidx});
     for (; !q.Eof(); q.Next()) {
@@ -178,7 +182,9 @@ QString aksiText(const QString &aksi)
                  {HapusSalah, "Hapus (salah input)"},
                  {Lepas, "Pelepasan"},
                  {BatalLepas, "Batal Pelepasan"},
-                 {UbahFiskal, "Data Fiskal"}};
+                 {UbahFiskal, "Data Fiskal"},
+                 {Lokasi, "Lokasi dan Kondisi"}, {PindahRuang, "Pindah Ruang (Stok Opname)"},
+                 {DataRuang, "Data Ruang"}, {Opname, "Stok Opname"}};
     for (const auto &n : names)
         if (aksi == QLatin1String(n.aksi))
             return QString::fromUtf8(n.text);

@@ -29,6 +29,12 @@ extern const char *const HapusSalah;    // deleted as entered by mistake
 extern const char *const Lepas;         // disposed of: deleted with a disposal
 extern const char *const BatalLepas;    // disposal cancelled, active again
 extern const char *const UbahFiskal;    // fiscal settings saved (old and new)
+extern const char *const Lokasi;        // room, condition or card details set
+extern const char *const PindahRuang;   // moved to the room of a stock-take
+// Entries about the rooms and the stock-take sessions (noidx 0): they change
+// no asset, so no asset's history lists them.
+extern const char *const DataRuang; // a room added, edited or removed
+extern const char *const Opname;    // a stock-take session started or closed
 
 struct Perubahan
 {

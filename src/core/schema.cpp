@@ -11,14 +11,27 @@ struct TableDef
 {
     const char *name;
     const char *create;
+    // CREATE INDEX IF NOT EXISTS statements made with the table, or null.
+    const char *const *indexes = nullptr;
 };
+
+// The stock-take looks an asset up by the number its label carries.
+const char *const kAsetIndexes[] = {"CREATE INDEX IF NOT EXISTS aset_noaset ON aset (noaset)",
+                                    nullptr};
+const char *const kAsetLokasiIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS asetlokasi_idruang ON asetlokasi (idruang)", nullptr};
+const char *const kOpnameBarisIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS opnamebaris_noidx ON opnamebaris (idopname, noidx)",
+    "CREATE INDEX IF NOT EXISTS opnamebaris_kode ON opnamebaris (idopname, kode)", nullptr};
 
 // aset as the register has always made it; the others as this version
 // makes them.
 const TableDef kTables[TableCount] = {
-    {"aset", "CREATE TABLE IF NOT EXISTS aset ("
-             "noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, tglbeli DATE, "
-             "namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, status VARCHAR)"},
+    {"aset",
+     "CREATE TABLE IF NOT EXISTS aset ("
+     "noidx INTEGER PRIMARY KEY, useraset VARCHAR, noaset VARCHAR, tglbeli DATE, "
+     "namaaset VARCHAR, harga REAL, noserial VARCHAR, keterangan VARCHAR, status VARCHAR)",
+     kAsetIndexes},
     {"identitas", "CREATE TABLE IF NOT EXISTS identitas ("
                   "id INTEGER PRIMARY KEY CHECK (id = 1), "
                   "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)"},
@@ -35,6 +48,30 @@ const TableDef kTables[TableCount] = {
     {"pelepasan", "CREATE TABLE IF NOT EXISTS pelepasan ("
                   "noidx INTEGER PRIMARY KEY, jenis VARCHAR NOT NULL, tanggal VARCHAR NOT NULL, "
                   "hasil DOUBLE PRECISION NOT NULL, catatan VARCHAR)"},
+    // Rooms; a room's code is what its door label carries.
+    {"ruang", "CREATE TABLE IF NOT EXISTS ruang ("
+              "idruang INTEGER PRIMARY KEY, kode VARCHAR NOT NULL UNIQUE, nama VARCHAR NOT NULL, "
+              "penanggungjawab VARCHAR, keterangan VARCHAR)"},
+    // Each asset's room and condition, and the details of the inventory card.
+    {"asetlokasi",
+     "CREATE TABLE IF NOT EXISTS asetlokasi ("
+     "noidx INTEGER PRIMARY KEY, idruang INTEGER, kondisi VARCHAR, merk VARCHAR, "
+     "ukuran VARCHAR, bahan VARCHAR, kodebarang VARCHAR, asalusul VARCHAR)",
+     kAsetLokasiIndexes},
+    // Stock-take sessions, and their lines: what was scanned and found, with
+    // the texts the report prints, so later edits of the register leave a
+    // session as it was.
+    {"opname", "CREATE TABLE IF NOT EXISTS opname ("
+               "idopname INTEGER PRIMARY KEY, mulai VARCHAR NOT NULL, selesai VARCHAR, "
+               "petugas VARCHAR, status VARCHAR NOT NULL)"},
+    {"opnamebaris",
+     "CREATE TABLE IF NOT EXISTS opnamebaris ("
+     "idopname INTEGER NOT NULL, urut INTEGER NOT NULL, waktu VARCHAR NOT NULL, "
+     "kode VARCHAR NOT NULL, noidx INTEGER, hasil VARCHAR NOT NULL, kondisi VARCHAR, "
+     "namaaset VARCHAR, idruang INTEGER, koderuang VARCHAR, namaruang VARCHAR, "
+     "ruangasal VARCHAR, dipindah INTEGER NOT NULL DEFAULT 0, "
+     "PRIMARY KEY (idopname, urut))",
+     kOpnameBarisIndexes},
 };
 
 // Version 1: the history's range of keys (one entry per import) came after
@@ -55,13 +92,22 @@ void toVersion2(korvat::Engine &db)
         db.exec("ALTER TABLE asetfiskal ADD COLUMN masamanfaat INTEGER");
 }
 
+// Version 3: the stock-take finds assets by number through an index; its
+// own tables are made by the first write that needs them.
+void toVersion3(korvat::Engine &db)
+{
+    if (db.tableExists("aset"))
+        for (const char *const *index = kAsetIndexes; *index; ++index)
+            db.exec(*index);
+}
+
 // In order; each brings a file from the version before to its own.
 struct Migration
 {
     int version;
     void (*run)(korvat::Engine &);
 };
-const Migration kMigrations[] = {{1, toVersion1}, {2, toVersion2}};
+const Migration kMigrations[] = {{1, toVersion1}, {2, toVersion2}, {3, toVersion3}};
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kVersion,
               "one migration for every version");
 
@@ -95,6 +141,9 @@ const char *createStatement(Table table)
 void ensure(korvat::Engine &db, Table table)
 {
     db.exec(kTables[table].create);
+    if (const char *const *index = kTables[table].indexes)
+        for (; *index; ++index)
+            db.exec(*index);
 }
 
 QStringList missingAsetColumns(korvat::Engine &db)

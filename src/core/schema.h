@@ -15,14 +15,27 @@ namespace Schema {
 
 // The version this program writes. A file marked higher comes from a newer
 // program and is refused untouched.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
-enum Table { Aset, Identitas, Riwayat, AsetFiskal, Pengaturan, Pelepasan, TableCount };
+enum Table {
+    Aset,
+    Identitas,
+    Riwayat,
+    AsetFiskal,
+    Pengaturan,
+    Pelepasan,
+    Ruang,
+    AsetLokasi,
+    Opname,
+    OpnameBaris,
+    TableCount
+};
 
 const char *name(Table table);
 // CREATE TABLE IF NOT EXISTS of the table in its current shape.
 const char *createStatement(Table table);
-// Makes the table when it is missing; call inside the write's transaction.
+// Makes the table, and the indexes its reads need, when missing; call
+// inside the write's transaction.
 void ensure(korvat::Engine &db, Table table);
 
 // The nine columns of aset, in the table's order.

@@ -65,3 +65,15 @@ void CetakBarcodeSampai(const CommandContext &ctx, TFormCetBar &FormCetBar);
 void CetakLabelKertas(const CommandContext &ctx);
 // "Pilih Printer Label...": the label printer and its paper width, kept.
 void PilihPrinterLabel(const CommandContext &ctx, LabelPrinter &printer);
+
+// Rooms and the stock-take.
+// "Data Ruang...": the rooms, and their labels on the label printer or A4.
+void DataRuang(const CommandContext &ctx, LabelPrinter &printer);
+// "Lokasi dan Kondisi Aset...": room, condition and card details of the
+// current asset; reloads on it after a save.
+void LokasiAset(const CommandContext &ctx);
+// "Stok Opname...": the stock-take window; reloads the list afterwards.
+void StokOpname(const CommandContext &ctx);
+// "Cetak Kartu Inventaris Ruangan...": asks the room's code, then the card
+// (rptkir.lrf) in the preview.
+void CetakKartuInventarisRuangan(const CommandContext &ctx);
