@@ -240,7 +240,7 @@ void TFormAset::save()
         // The asset number follows a key taken elsewhere meanwhile only when
         // it is still the number proposed from the key.
         const qint64 saved = changedElsewhere(
-            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key); });
+            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key, true); });
         key = QString::number(saved);
     } else {
         AsetChanges changes;
@@ -259,7 +259,7 @@ void TFormAset::save()
         text(ui->edKeterangan, &changes.keterangan);
         changedElsewhere(key, [&] {
             try {
-                m_dmAset.UpdateAset(noidx, changes, m_dibaca);
+                m_dmAset.UpdateAset(noidx, changes, m_dibaca, true);
             } catch (const AsetBerubah &e) {
                 // The clerk is told and sees the reloaded list; a second
                 // save then writes the fields they changed over the asset

@@ -238,13 +238,19 @@ public:
     // key too (the number proposed from the key, kept by the clerk). Each
     // write to an asset also records its change history in the same
     // transaction.
-    qint64 InsertAset(const AsetRecord &record, bool noasetIkutKunci = false);
+    // With tolakNoAsetSama, an asset number another row has (checked inside
+    // the write, so two clerks saving one number at once cannot both
+    // succeed) throws "Ada nomor aset yang sama, ..." and writes nothing.
+    qint64 InsertAset(const AsetRecord &record, bool noasetIkutKunci = false,
+                      bool tolakNoAsetSama = false);
     // Writes the given columns of the row with that key and nothing else;
     // no changes write nothing. Throws when there is no such row. With
     // dibaca (from ReadAset), a row that differs from what was read in any
     // column, or a register restored since, is left as it is and
     // AsetBerubah says who changed it and when.
-    void UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca = {});
+    // tolakNoAsetSama as for InsertAset, for a changed asset number.
+    void UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca = {},
+                    bool tolakNoAsetSama = false);
     // Marks the row deleted: status becomes "0", every other column stays as
     // stored. Throws when there is no such row; dibaca as for UpdateAset.
     void DeleteAset(qint64 noidx, const AsetVersi &dibaca = {});

@@ -13,11 +13,14 @@ using namespace Fiskal;
 namespace {
 
 const char *const kSimpan =
-    "insert or replace into asetfiskal "
-    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?)";
+    "insert into asetfiskal "
+    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?) "
+    "on conflict (noidx) do update set kelompok = excluded.kelompok, metode = excluded.metode, "
+    "bulanmulai = excluded.bulanmulai, tahunmulai = excluded.tahunmulai";
 const char *const kTambah =
-    "insert or ignore into asetfiskal "
-    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?)";
+    "insert into asetfiskal "
+    "(noidx, kelompok, metode, bulanmulai, tahunmulai) values (?, ?, ?, ?, ?) "
+    "on conflict do nothing";
 const char *const kBaca =
     "select kelompok, metode, bulanmulai, tahunmulai from asetfiskal where noidx = ?";
 const char *const kTanpaPengaturan =

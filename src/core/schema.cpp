@@ -24,7 +24,8 @@ const TableDef kTables[TableCount] = {
                   "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)"},
     {"riwayat", "CREATE TABLE IF NOT EXISTS riwayat ("
                 "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
-                "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER)"},
+                "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER, "
+                "petugas VARCHAR)"},
     {"asetfiskal", "CREATE TABLE IF NOT EXISTS asetfiskal ("
                    "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
                    "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
@@ -41,13 +42,21 @@ void toVersion1(korvat::Engine &db)
         db.exec("ALTER TABLE riwayat ADD COLUMN noidx_akhir INTEGER");
 }
 
+// Version 2: the history names the clerk who made each change, since
+// several clerks may write one register on a server.
+void toVersion2(korvat::Engine &db)
+{
+    if (db.tableExists("riwayat") && !db.columns("riwayat").contains(QLatin1String("petugas")))
+        db.exec("ALTER TABLE riwayat ADD COLUMN petugas VARCHAR");
+}
+
 // In order; each brings a file from the version before to its own.
 struct Migration
 {
     int version;
     void (*run)(korvat::Engine &);
 };
-const Migration kMigrations[] = {{1, toVersion1}};
+const Migration kMigrations[] = {{1, toVersion1}, {2, toVersion2}};
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kVersion,
               "one migration for every version");
 
@@ -80,7 +89,10 @@ const char *createStatement(Table table)
 
 void ensure(korvat::Engine &db, Table table)
 {
-    db.exec(kTables[table].create);
+    // Asked first: a server refuses even CREATE ... IF NOT EXISTS to a clerk
+    // who may not make tables.
+    if (!db.tableExists(kTables[table].name))
+        db.exec(kTables[table].create);
 }
 
 QStringList missingAsetColumns(korvat::Engine &db)
@@ -118,6 +130,16 @@ void upgrade(korvat::Engine &db)
             throw korvat::Error(QStringLiteral("tabel aset tidak memiliki kolom %1")
                                     .arg(missing.join(QStringLiteral(", "))));
     }
+    if (db.isServer() && !hasAset)
+        throw korvat::Error(QStringLiteral(
+            "register di server ini belum disiapkan; pemilik basis data menjalankan File > "
+            "Siapkan Register di Server sekali, lalu buka lagi"));
+    if (db.isServer() && version < kVersion)
+        throw korvat::Error(
+            QStringLiteral("register di server ini dibuat oleh KORVAT yang lebih lama (versi "
+                           "data %1); pemilik basis data menjalankan File > Siapkan Register di "
+                           "Server dengan program ini, lalu buka lagi")
+                .arg(version));
     // A write-protected register is read as it is, as it always was.
     if (hasAset && (version == kVersion || db.readOnly()))
         return;
@@ -129,6 +151,25 @@ void upgrade(korvat::Engine &db)
             m.run(db);
     db.setSchemaVersion(kVersion);
     trx.commit();
+}
+
+void siapkan(korvat::Engine &db)
+{
+    const int version = db.schemaVersion();
+    if (version > kVersion)
+        throw korvat::Error(QStringLiteral("register ini dibuat oleh KORVAT yang lebih baru "
+                                           "(versi data %1)")
+                                .arg(version));
+    const bool fresh = !db.tableExists("aset");
+    for (int t = 0; t < TableCount; ++t)
+        ensure(db, Table(t));
+    // Tables made just now have the current shape; the migrations bring the
+    // older ones to it and pass over what is there.
+    if (!fresh)
+        for (const Migration &m : kMigrations)
+            if (m.version > version)
+                m.run(db);
+    db.setSchemaVersion(kVersion);
 }
 
 } // namespace Schema
