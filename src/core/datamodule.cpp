@@ -112,7 +112,7 @@ QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
     const QString when = QLocale::system().toString(e.waktu, QLocale::ShortFormat);
     if (e.petugas.isEmpty())
         return QStringLiteral(" (%1, %2)").arg(Riwayat::aksiText(e.aksi), when);
-    return QStringLiteral(" (%1 oleh %2, %3)").arg(Riwayat::aksiText(e.aksi), e.petugas, when);
+    return QStringLiteral(" (%1, %2, oleh %3)").arg(Riwayat::aksiText(e.aksi), when, e.petugas);
 }
 
 // What the refused write was, and what the clerk does next.
@@ -204,6 +204,30 @@ void TSQLConnector::Open()
                                 .arg(server ? korvat::serverLabel(name) : name,
                                      QString::fromUtf8(e.what())));
     }
+}
+
+bool TSQLConnector::Server() const
+{
+    return m_db && m_db->isServer();
+}
+
+QString TSQLConnector::Lokasi() const
+{
+    return m_db ? m_db->location() : QString();
+}
+
+void TSQLConnector::OpenOther(const QString &name)
+{
+    TSQLConnector next;
+    next.DatabaseName = name;
+    next.BusyTimeoutMs = BusyTimeoutMs;
+    next.Open();
+    DatabaseName = name;
+    m_db = std::move(next.m_db);
+    m_retry = false;
+    m_foreign = next.m_foreign;
+    m_generasi = next.m_generasi;
+    m_generasiSendiri = -1;
 }
 
 void TSQLConnector::Close()
@@ -405,6 +429,11 @@ void TdmAset::CloseTable()
 {
     quAset.Close();
     DBCon.Close();
+}
+
+void TdmAset::PantauPerubahan(std::function<void(const QString &clerk)> onChange)
+{
+    DBCon.db().watchChanges(std::move(onChange));
 }
 
 QString TdmAset::FilePath()

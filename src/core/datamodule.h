@@ -97,8 +97,16 @@ public:
     // holding triggers or views (Schema::hasForeignObjects) is opened for
     // reading only, so none of them ever runs.
     void Open();
+    // Opens the register name (a file, or a server: see korvat::isServerName)
+    // and, once it is open and checked, puts it in place of the open one;
+    // when it cannot be opened this connection stays as it was and it throws.
+    void OpenOther(const QString &name);
     void Close();
     bool Connected() const { return m_db != nullptr; }
+    // Whether the open register is on a database server, and where it is as
+    // the clerk knows it (the file's path, or server/database).
+    bool Server() const;
+    QString Lokasi() const;
     // Whether the open file holds triggers or views and may only be read.
     bool ForeignObjects() const { return m_foreign; }
     // Why the open file may only be read, for the user; empty when it may
@@ -222,6 +230,10 @@ public:
         korvat::Engine &m_db;
         bool m_done = false;
     };
+    // Calls onChange, on the event loop, with the clerk's name whenever
+    // another program commits a change to the open register (a server's
+    // notice; a file tells nothing).
+    void PantauPerubahan(std::function<void(const QString &clerk)> onChange);
     // Called when a write finds the register restored by another program,
     // before the refusal is thrown: whatever shows the register reloads.
     std::function<void()> onDipulihkanDiTempatLain;

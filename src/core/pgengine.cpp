@@ -6,6 +6,7 @@
 #include "server.h"
 #include "schema.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,6 +221,7 @@ public:
         : m_engine(engine), m_sql(std::move(sql)), m_values(size_t(parameters)),
           m_null(size_t(parameters), true)
     {}
+    ~PgStatement() override;
 
     void bindNull(int index) override { at(index), m_null[size_t(index - 1)] = true; }
     void bindInt64(int index, qint64 value) override { set(index, number(value)); }
@@ -360,7 +363,7 @@ public:
             Result r(PQexecParams(m_conn, "select pg_notify($1, $2)", 2, nullptr, values, nullptr,
                                   nullptr, 0));
             check(r.get());
-            syncKeys();
+            syncKeys("aset");
         }
         m_writing = false;
         run("COMMIT");
@@ -489,7 +492,6 @@ public:
                     run(("delete from \"" + std::string(table) + '"').c_str());
             }
             copyRows(*file, *this);
-            syncKeys();
             commit();
         } catch (...) {
             try {
@@ -566,8 +568,7 @@ public:
         while (PGresult *r = PQgetResult(m_conn))
             PQclear(r);
         check(end.get());
-        if (std::strcmp(table, "aset") == 0)
-            syncKeys();
+        syncKeys(table);
         return rows;
     }
 
@@ -622,6 +623,9 @@ private:
         if (m_conn)
             PQfinish(m_conn);
         m_conn = conn;
+        // The server's notices (a role already a member, say) are no concern
+        // of the clerk's and go to no log.
+        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
         ++m_connection;
         QString host = QString::fromUtf8(PQhost(conn));
         if (host.isEmpty() || host.startsWith(u'/'))
@@ -740,34 +744,55 @@ private:
             notices(); // what arrived during a statement of ours
             return;
         }
+        // A server that is away is asked again less and less often: each
+        // try may wait for the network.
+        if (!m_clock.isValid())
+            m_clock.start();
+        if (m_clock.elapsed() < m_retryAt)
+            return;
         try {
             usable();
         } catch (const Error &) {
-            return; // tried again at the next tick
+            m_retryDelay = std::min(m_retryDelay * 2, 30000);
+            m_retryAt = m_clock.elapsed() + m_retryDelay;
+            return;
         }
+        m_retryDelay = 1000;
+        m_retryAt = 0;
         if (m_onChange)
             m_onChange(QString());
     }
 
-    // The sequence above every key, after rows came with keys of their own
-    // (moved, restored, or written by a tool), so it never offers a taken one.
-    void syncKeys()
+    // The sequences of a table's self-numbering columns above every key,
+    // after rows came with keys of their own (moved, restored, written by a
+    // tool), so that none offers a taken key.
+    void syncKeys(const char *table)
     {
-        if (m_sequence.empty()) {
-            Result name(PQexec(m_conn, "select pg_get_serial_sequence('aset', 'noidx')"));
-            check(name.get());
-            if (PQntuples(name.get()) != 1 || PQgetisnull(name.get(), 0, 0))
-                return;
-            m_sequence = PQgetvalue(name.get(), 0, 0);
+        std::vector<std::pair<std::string, std::string>> &known = m_sequences[table];
+        if (known.empty()) {
+            const char *values[] = {table};
+            Result r(PQexecParams(m_conn,
+                                  "select quote_ident(a.attname), "
+                                  "pg_get_serial_sequence(quote_ident($1), a.attname) "
+                                  "from pg_attribute a where a.attrelid = to_regclass($1) "
+                                  "and a.attidentity <> ''",
+                                  1, nullptr, values, nullptr, nullptr, 0));
+            check(r.get());
+            for (int i = 0; i < PQntuples(r.get()); ++i)
+                if (!PQgetisnull(r.get(), i, 1))
+                    known.emplace_back(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
         }
-        const std::string sql = "select setval('" + m_sequence + "', m) from (select max(noidx) m "
-                                "from aset) a, " + m_sequence + " s where m > s.last_value or "
-                                "(m = s.last_value and not s.is_called)";
-        run(sql.c_str());
+        for (const auto &[column, sequence] : known) {
+            const std::string sql = "select setval('" + sequence + "', m) from (select max(" +
+                                    column + ") m from \"" + table + "\") a, " + sequence +
+                                    " s where m > s.last_value or (m = s.last_value and not "
+                                    "s.is_called)";
+            run(sql.c_str());
+        }
     }
 
     QString m_name;
-    std::string m_sequence;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_sequences;
     QString m_label;
     QString m_clerk;
     PGconn *m_conn = nullptr;
@@ -779,7 +804,26 @@ private:
     std::function<void(const QString &)> m_onChange;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_poll = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_retryAt = 0;
+    int m_retryDelay = 1000;
+
+public:
+    // A statement prepared on the server goes with its statement.
+    void forget(const PgStatement &st)
+    {
+        if (st.m_preparedOn != m_connection || PQstatus(m_conn) != CONNECTION_OK ||
+            PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+            return;
+        const std::string sql = "DEALLOCATE " + st.m_name;
+        PQclear(PQexec(m_conn, sql.c_str()));
+    }
 };
+
+PgStatement::~PgStatement()
+{
+    m_engine.forget(*this);
+}
 
 bool PgStatement::step()
 {

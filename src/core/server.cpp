@@ -1,5 +1,8 @@
 // What the program knows of server registers whichever engines the build has.
 #include "server.h"
+#include "serverregister.h"
+
+#include "datamodule.h"
 
 #include "engine.h"
 #include "error.h"
@@ -101,3 +104,45 @@ void pindahkanKeServer(Engine &source, Engine &target, const std::function<void(
 }
 
 } // namespace korvat
+
+bool ServerRegister::isServerName(const QString &name)
+{
+    return korvat::isServerName(name);
+}
+
+QString ServerRegister::label(const QString &name)
+{
+    return korvat::serverLabel(name);
+}
+
+QString ServerRegister::withoutPassword(const QString &name)
+{
+    return korvat::withoutPassword(name);
+}
+
+QString ServerRegister::siapkan(const QString &name)
+{
+    try {
+        auto db = korvat::openServer(name);
+        return korvat::siapkanServer(*db);
+    } catch (const korvat::Error &e) {
+        throw korvat::Error(QStringLiteral("Register di server \"%1\" tidak dapat disiapkan: %2")
+                                .arg(korvat::serverLabel(name), e.message()));
+    }
+}
+
+void ServerRegister::pindahkan(TdmAset &dm, const QString &name)
+{
+    dm.quAset.Close();
+    korvat::Engine &file = dm.database();
+    try {
+        auto server = korvat::openServer(name);
+        if (!server->tableExists("aset"))
+            throw korvat::Error(QStringLiteral("register di server belum disiapkan; jalankan "
+                                               "File > Siapkan Register di Server dahulu"));
+        korvat::pindahkanKeServer(file, *server);
+    } catch (const korvat::Error &e) {
+        throw korvat::Error(QStringLiteral("Register tidak dapat dipindahkan ke \"%1\": %2")
+                                .arg(korvat::serverLabel(name), e.message()));
+    }
+}

@@ -60,3 +60,13 @@ void CetakBarcodeSampai(const CommandContext &ctx, TFormCetBar &FormCetBar);
 void CetakLabelKertas(const CommandContext &ctx);
 // "Pilih Printer Label...": the label printer and its paper width, kept.
 void PilihPrinterLabel(const CommandContext &ctx, LabelPrinter &printer);
+
+// Registers: "Buka Register..." (a folder's dataast.sdb), "Buka Register di
+// Server...", "Siapkan Register di Server" (as the database's owner) and
+// "Pindahkan Register ke Server" (the open file into an empty server
+// register). Each puts the register it opened in place of the open one and
+// returns true, or leaves the open one as it was.
+bool BukaRegister(const CommandContext &ctx);
+bool BukaRegisterServer(const CommandContext &ctx);
+bool SiapkanRegisterServer(const CommandContext &ctx);
+bool PindahkanRegisterServer(const CommandContext &ctx);
