@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -393,13 +394,20 @@ QDate TSQLQuery::TryDate(int field) const
         return kDayZero;
     case korvat::ValueType::Text:
     case korvat::ValueType::Blob: {
-        const QString text = AsString(field);
+        // A server keeps a file's dates, numbers or text, in one text column;
+        // a number there is never an ISO date, which holds a '-'.
+        int length = 0;
+        const char *bytes = Text(field, &length);
+        double value = 0;
+        const auto read = std::from_chars(bytes, bytes + length, value);
+        if (length > 0 && read.ec == std::errc() && read.ptr == bytes + length)
+            return TanggalDb::fromNumber(value);
+        const QString text = QString::fromUtf8(bytes, length);
         const QDate date = TanggalDb::tryFromText(text);
         if (date.isValid())
             return date;
-        // A server keeps a file's dates, numbers or text, in one text column.
         bool number = false;
-        const double value = text.toDouble(&number);
+        value = text.toDouble(&number);
         return number ? TanggalDb::fromNumber(value) : QDate();
     }
     default:
