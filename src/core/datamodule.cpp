@@ -735,9 +735,19 @@ OrgDetails TdmAset::ReadOrganisasi()
     return details;
 }
 
-void TdmAset::SaveOrganisasi(const OrgDetails &details)
+void TdmAset::SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca)
 {
     WriteTransaction trx(*this);
+    if (dibaca) {
+        const OrgDetails now = ReadOrganisasi();
+        if (now.nama != dibaca->nama || now.alamat != dibaca->alamat ||
+            now.keterangan != dibaca->keterangan)
+            throw AsetBerubah(AsetBerubah::Baris,
+                              QStringLiteral("Identitas organisasi telah diubah di tempat lain "
+                                             "sejak dibuka (sekarang \"%1\", \"%2\"). Perubahan "
+                                             "Anda belum disimpan; buka lagi lalu ulangi.")
+                                  .arg(now.nama, now.alamat));
+    }
     Schema::ensure(trx.db(), Schema::Identitas);
     execute(trx.db(),
             "insert into identitas (id, nama, alamat, keterangan) values (1, ?, ?, ?) "

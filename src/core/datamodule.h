@@ -308,5 +308,8 @@ public:
     // Organisation details, kept in a small table of their own; empty texts
     // when none were ever saved.
     OrgDetails ReadOrganisasi();
-    void SaveOrganisasi(const OrgDetails &details);
+    // With dibaca (the details as read before they were edited), details
+    // changed elsewhere since are left as they are and AsetBerubah says so
+    // with what they are now.
+    void SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca = nullptr);
 };

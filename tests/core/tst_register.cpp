@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(second.ReadAset(1).keterangan, QStringLiteral("punya saya"));
     }
 
+    // The organisation details follow the same rule as an asset.
+    void organisationNoLostUpdate_data() { engines(); }
+    void organisationNoLostUpdate()
+    {
+        QFETCH(QString, engine);
+        if (engine == QLatin1String("server"))
+            SKIP_WITHOUT_SERVER();
+        TestRegister reg(engine);
+        TdmAset first, second;
+        reg.open(first);
+        reg.open(second);
+        const OrgDetails read = first.ReadOrganisasi();
+        second.SaveOrganisasi({QStringLiteral("SD 2"), QStringLiteral("Jl. B"), {}},
+                              &read);
+        QVERIFY_THROWS_EXCEPTION(AsetBerubah,
+                                 first.SaveOrganisasi({QStringLiteral("SD 1"), {}, {}}, &read));
+        QCOMPARE(first.ReadOrganisasi().nama, QStringLiteral("SD 2"));
+        const OrgDetails again = first.ReadOrganisasi();
+        first.SaveOrganisasi({QStringLiteral("SD 1"), QStringLiteral("Jl. A"), {}}, &again);
+        QCOMPARE(second.ReadOrganisasi().alamat, QStringLiteral("Jl. A"));
+    }
+
     // An asset number another asset has is refused inside the write; one
     // that is free goes in beside moved duplicates.
     void duplicateAssetNumberRefused_data() { engines(); }
