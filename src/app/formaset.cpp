@@ -217,7 +217,9 @@ void TFormAset::save()
     QString key = ui->ednoidx->text();
     const qint64 noidx = parseRowKey(key);
 
-    if (m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
+    // An edit that keeps the number is never refused for it: numbers that
+    // were already twice in a register block nothing else.
+    if ((isNew || changed(ui->edNoAset)) && m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
         warn(ui->edNoAset, QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
         return;
     }
