@@ -708,7 +708,10 @@ private:
         if (PQstatus(m_conn) != CONNECTION_OK)
             return;
         run("LISTEN korvat");
-        delete m_notifier;
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            m_notifier->deleteLater();
+        }
         m_notifier = new QSocketNotifier(PQsocket(m_conn), QSocketNotifier::Read);
         QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { notices(); });
     }
@@ -718,7 +721,10 @@ private:
     void notices()
     {
         if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
-            delete m_notifier;
+            // Gone with the connection; the poll reconnects. Deleted later:
+            // this runs inside the notifier's own signal.
+            m_notifier->setEnabled(false);
+            m_notifier->deleteLater();
             m_notifier = nullptr;
             return;
         }

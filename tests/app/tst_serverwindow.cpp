@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -114,6 +115,29 @@ private slots:
         QVERIFY(stayed);
         QTRY_COMPARE_WITH_TIMEOUT(FormMain->RowCount(), 31, 2000);
         QCOMPARE(FormMain->Cells(0, FormMain->Row()), key);
+    }
+
+    // After a server restart the window reconnects by itself and again
+    // follows the other clerks.
+    void followsAgainAfterRestart()
+    {
+        const QString dir = qEnvironmentVariable("KORVAT_TEST_PG_DIR");
+        if (dir.isEmpty())
+            QSKIP("KORVAT_TEST_PG_DIR is not set: the test cannot restart the server");
+        TestRegister reg(QStringLiteral("server"));
+        WorkFolder work;
+        ProgramUnderTest program(ProgramUnderTest::Built);
+        FormMain->setRegister(reg.name());
+        FormMain->FormShow();
+        QCOMPARE(FormMain->RowCount(), 1);
+        QCOMPARE(QProcess::execute(QStringLiteral(KORVAT_CLUSTER_SCRIPT),
+                                   {QStringLiteral("restart"), dir}),
+                 0);
+        QTest::qWait(2500);
+        TdmAset other;
+        reg.open(other);
+        other.InsertAset({1, "Ani", "A-1", QDate(2020, 1, 1), "Meja", 10, "", "", "1"});
+        QTRY_COMPARE_WITH_TIMEOUT(FormMain->RowCount(), 2, 3000);
     }
 };
 

@@ -9,6 +9,8 @@
 # The superuser postgres connects without a password over the loopback;
 # every other role needs its password (scram-sha-256).
 set -euo pipefail
+# The postgres user may not enter the caller's folder.
+cd /
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$bin" ]; then
   echo "cluster.sh: PostgreSQL is not installed (apt-get install postgresql)" >&2
