@@ -166,8 +166,20 @@ std::string translate(std::string_view sql, int *parameters)
                     out += "bigint";
             } else if (ddl && lower == "real") {
                 out += "double precision";
-            } else if (ddl && (lower == "varchar" || lower == "text" || lower == "date")) {
+            } else if (ddl && (lower == "varchar" || lower == "char" || lower == "text" ||
+                               lower == "date")) {
                 out += "text collate \"C\"";
+                // A length means nothing to SQLite, and text has none.
+                size_t k = j;
+                while (k < sql.size() && sql[k] == ' ')
+                    ++k;
+                if (k < sql.size() && sql[k] == '(') {
+                    const size_t close = sql.find(')', k);
+                    if (close != std::string_view::npos)
+                        j = close + 1;
+                }
+            } else if (ddl && lower == "blob") {
+                out += "bytea";
             } else {
                 out.append(word);
             }
@@ -182,7 +194,8 @@ std::string translate(std::string_view sql, int *parameters)
     // The list of assets in a file's order: by key where it names no order,
     // and by key among equals. A file reads its rows by key; the server's
     // order would move an edited asset to the end.
-    if (startsWithWord(sql, "select") && out.compare(0, 18, "select * from aset") == 0) {
+    if (startsWithWord(sql, "select") && out.compare(0, 18, "select * from aset") == 0 &&
+        out.find(" limit ") == std::string::npos) {
         if (out.find("order by") == std::string::npos)
             out += " order by noidx";
         else

@@ -184,6 +184,36 @@ private slots:
             testpg::admin(QStringLiteral("drop database %1_kosong").arg(reg.database()));
     }
 
+    // A table in the words both engines take is made on the server with the
+    // types that mean there what they mean in a file.
+    void tableDefinitionsTranslated()
+    {
+        TestRegister reg(QStringLiteral("server"));
+        auto db = korvat::openServer(reg.name());
+        db->exec("CREATE TABLE IF NOT EXISTS contoh (id INTEGER PRIMARY KEY, kode VARCHAR(20) NOT "
+                 "NULL, jumlah DOUBLE PRECISION, harga REAL, tanggal DATE, catatan TEXT, n BIGINT)");
+        auto st = db->prepare("select column_name, data_type, coalesce(collation_name, '') from "
+                              "information_schema.columns where table_name = 'contoh' order by "
+                              "ordinal_position");
+        QStringList columns;
+        while (st->step()) {
+            int a = 0, b = 0, c = 0;
+            const char *name = st->columnText(0, &a);
+            const char *type = st->columnText(1, &b);
+            const char *collation = st->columnText(2, &c);
+            columns << QString::fromUtf8(name, a) + u' ' + QString::fromUtf8(type, b) + u' ' +
+                           QString::fromUtf8(collation, c);
+        }
+        QCOMPARE(columns, (QStringList{"id bigint ", "kode text C", "jumlah double precision ",
+                                       "harga double precision ", "tanggal text C",
+                                       "catatan text C", "n bigint "}));
+        // A row without a key numbers itself, as in a file.
+        db->exec("insert into contoh (kode) values ('a')");
+        auto key = db->prepare("select id from contoh");
+        QVERIFY(key->step());
+        QCOMPARE(key->columnInt64(0), qint64(1));
+    }
+
     // Two clerks saving one asset number at the same moment: one is saved,
     // the other told. Keys never repeat.
     void sameAssetNumberAtOnce()
