@@ -21,6 +21,12 @@ bool mayCreateRoles(Engine &db)
     return st->step() && st->columnInt64(0) == 1;
 }
 
+bool granted(Engine &db, const char *query)
+{
+    auto st = db.prepare(query);
+    return st->step() && st->columnInt64(0) == 1;
+}
+
 QString quotedName(Engine &db, const char *query)
 {
     auto st = db.prepare(query);
@@ -60,10 +66,18 @@ QString siapkanServer(Engine &db)
     const QString schema = quotedName(db, "select quote_ident(current_schema())");
     const QString database = quotedName(db, "select quote_ident(current_database())");
     QStringList grants;
-    grants << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO korvat_petugas, korvat_pembaca")
-                  .arg(database)
-           << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO korvat_petugas, korvat_pembaca").arg(schema)
-           << QStringLiteral("GRANT SELECT ON korvat_versi TO korvat_petugas, korvat_pembaca")
+    // Most servers give every role these already; granting them again needs
+    // rights (over schema public before version 15) an owner may lack.
+    if (!granted(db, "select has_database_privilege('korvat_pembaca', current_database(), "
+                     "'CONNECT') and has_database_privilege('korvat_petugas', "
+                     "current_database(), 'CONNECT')"))
+        grants << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO korvat_petugas, korvat_pembaca")
+                      .arg(database);
+    if (!granted(db, "select has_schema_privilege('korvat_pembaca', current_schema(), 'USAGE') "
+                     "and has_schema_privilege('korvat_petugas', current_schema(), 'USAGE')"))
+        grants << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO korvat_petugas, korvat_pembaca")
+                      .arg(schema);
+    grants << QStringLiteral("GRANT SELECT ON korvat_versi TO korvat_petugas, korvat_pembaca")
            << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO "
                              "korvat_petugas")
                   .arg(schema);

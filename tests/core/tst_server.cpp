@@ -108,6 +108,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(korvat::DatabaseError, clerk.database().exec("drop table aset"));
     }
 
+    // The database's owner, no superuser and without the right to make
+    // roles, prepares the register; a clerk of korvat_petugas then writes.
+    void ownerPreparesTheRegister()
+    {
+        TestRegister given(QStringLiteral("server")); // the groups exist from here on
+        const QString owner = m_role + QStringLiteral("_pemilik");
+        const QString database = given.database() + QStringLiteral("_milik");
+        testpg::admin(QStringLiteral("create role %1 login password 'pemilik'").arg(owner));
+        testpg::admin(QStringLiteral("create database %1 owner %2").arg(database, owner));
+        const QString text = korvat::siapkanServer(
+            *korvat::openServer(testpg::uriOf(database, owner, QStringLiteral("pemilik"))));
+        QVERIFY2(text.contains(QStringLiteral("CREATE ROLE ani LOGIN IN ROLE korvat_petugas;")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("PASSWORD")));
+        const QString user = m_role + QStringLiteral("_staf");
+        testpg::admin(QStringLiteral("create role %1 login password 'staf' in role korvat_petugas")
+                          .arg(user));
+        {
+            TdmAset dm;
+            dm.DBCon.DatabaseName = testpg::uriOf(database, user, QStringLiteral("staf"));
+            dm.DBCon.Open();
+            dm.InsertAset({dm.NextNoIdx(), "Ani", "A-1", QDate(2020, 1, 1), "Meja", 1, "", "", "1"});
+            dm.SaveOrganisasi({QStringLiteral("Kantor Desa"), {}, {}});
+            QCOMPARE(dm.ReadOrganisasi().nama, QStringLiteral("Kantor Desa"));
+        }
+        testpg::admin(QStringLiteral("drop database %1 with (force)").arg(database));
+    }
+
     // A password given in the name goes nowhere the clerk or a file could show it.
     void passwordNeverShown()
     {
