@@ -343,6 +343,8 @@ public:
     {
         delete m_notifier;
         delete m_poll;
+        if (m_attempt)
+            PQfinish(m_attempt);
         if (m_conn)
             PQfinish(m_conn);
     }
@@ -414,7 +416,7 @@ public:
             // After a lost connection nothing arrives: a poll reconnects and
             // tells a change, since what happened meanwhile is unknown.
             m_poll = new QTimer;
-            m_poll->setInterval(1000);
+            m_poll->setInterval(250);
             QObject::connect(m_poll, &QTimer::timeout, [this] { poll(); });
             m_poll->start();
         }
@@ -611,15 +613,25 @@ public:
     }
 
 private:
-    void connect()
+    // libpq's settings for our connection: the name, then ours over it.
+    PGconn *startConnection(bool wait)
     {
         const QByteArray name = m_name.toUtf8();
         const char *keys[] = {"connect_timeout", "dbname", "client_encoding", "application_name",
                               nullptr};
         const char *values[] = {"10", name.constData(), "UTF8", "KORVAT", nullptr};
-        PGconn *conn = PQconnectdbParams(keys, values, 1);
+        PGconn *conn =
+            wait ? PQconnectdbParams(keys, values, 1) : PQconnectStartParams(keys, values, 1);
         if (!conn)
             throw DatabaseError(QStringLiteral("Memori tidak cukup untuk koneksi ke server"));
+        return conn;
+    }
+
+    void connect() { adopt(startConnection(true)); }
+
+    // Takes a finished connection attempt as this engine's connection.
+    void adopt(PGconn *conn)
+    {
         if (PQstatus(conn) != CONNECTION_OK) {
             const QString why = connectSentence(conn);
             PQfinish(conn);
@@ -755,25 +767,53 @@ private:
             m_onChange(who);
     }
 
+    // Between commands: reads what arrived, and after a lost connection
+    // connects again without waiting for the network, a step per tick, so
+    // the window never stands still; a change is then told, since what
+    // happened meanwhile is unknown.
     void poll()
     {
         if (m_inTransaction)
             return;
-        if (PQstatus(m_conn) == CONNECTION_OK && m_notifier) {
-            notices(); // what arrived during a statement of ours
+        if (PQstatus(m_conn) == CONNECTION_OK && !m_attempt) {
+            if (m_notifier)
+                notices(); // what arrived during a statement of ours
             return;
         }
-        // A server that is away is asked again less and less often: each
-        // try may wait for the network.
         if (!m_clock.isValid())
             m_clock.start();
-        if (m_clock.elapsed() < m_retryAt)
-            return;
-        try {
-            usable();
-        } catch (const Error &) {
+        if (!m_attempt) {
+            if (m_clock.elapsed() < m_retryAt)
+                return;
+            try {
+                m_attempt = startConnection(false);
+            } catch (const Error &) {
+                return;
+            }
+        }
+        switch (PQconnectPoll(m_attempt)) {
+        case PGRES_POLLING_OK:
+            break;
+        case PGRES_POLLING_FAILED:
+            PQfinish(m_attempt);
+            m_attempt = nullptr;
+            // A server that is away is asked less and less often.
             m_retryDelay = std::min(m_retryDelay * 2, 30000);
             m_retryAt = m_clock.elapsed() + m_retryDelay;
+            return;
+        default:
+            return; // the next tick goes on
+        }
+        PGconn *conn = m_attempt;
+        m_attempt = nullptr;
+        try {
+            if (PQstatus(m_conn) == CONNECTION_OK) {
+                PQfinish(conn); // a command reconnected meanwhile
+            } else {
+                adopt(conn);
+                listen();
+            }
+        } catch (const Error &) {
             return;
         }
         m_retryDelay = 1000;
@@ -824,6 +864,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_poll = nullptr;
     QElapsedTimer m_clock;
+    PGconn *m_attempt = nullptr; // a reconnection under way, between commands
     qint64 m_retryAt = 0;
     int m_retryDelay = 1000;
 
