@@ -617,9 +617,12 @@ private:
     PGconn *startConnection(bool wait)
     {
         const QByteArray name = m_name.toUtf8();
-        const char *keys[] = {"connect_timeout", "dbname", "client_encoding", "application_name",
-                              nullptr};
-        const char *values[] = {"10", name.constData(), "UTF8", "KORVAT", nullptr};
+        // A dead peer is noticed within a minute, not the system's two hours.
+        const char *keys[] = {"connect_timeout", "keepalives_idle", "keepalives_interval",
+                              "keepalives_count", "dbname", "client_encoding",
+                              "application_name", nullptr};
+        const char *values[] = {"10", "30", "10", "3", name.constData(), "UTF8", "KORVAT",
+                                nullptr};
         PGconn *conn =
             wait ? PQconnectdbParams(keys, values, 1) : PQconnectStartParams(keys, values, 1);
         if (!conn)
@@ -656,6 +659,12 @@ private:
         if (host.isEmpty() || host.startsWith(u'/'))
             host = QStringLiteral("localhost");
         m_label = host + u'/' + QString::fromUtf8(PQdb(conn));
+        // A writer waits for another's lock at most ten seconds, and a
+        // program of ours that hangs inside a transaction (a frozen computer)
+        // lets go of its lock after a minute instead of holding every clerk.
+        Result limits(PQexec(conn, "SET lock_timeout = '10s'; "
+                                   "SET idle_in_transaction_session_timeout = '60s'"));
+        check(limits.get());
         Result who(PQexec(conn, "select current_user"));
         check(who.get());
         m_clerk = QString::fromUtf8(PQgetvalue(who.get(), 0, 0));
