@@ -18,6 +18,7 @@ apt-get install -y --no-install-recommends \
   libsqlitecpp-dev libsqlite3-dev \
   libxlsxwriter-dev libcsv-dev python3-openpyxl sqlite3 \
   libcups2-dev cups cups-client cups-bsd \
+  libpq-dev postgresql \
   libzint-dev zbar-tools poppler-utils \
   xvfb xauth libx11-6 python3 locales fonts-dejavu-core
 # The package and its checks; the Windows spooler code, cross-compiled with

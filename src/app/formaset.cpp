@@ -217,7 +217,9 @@ void TFormAset::save()
     QString key = ui->ednoidx->text();
     const qint64 noidx = parseRowKey(key);
 
-    if (m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
+    // An edit that keeps the number is never refused for it: numbers that
+    // were already twice in a register block nothing else.
+    if ((isNew || changed(ui->edNoAset)) && m_dmAset.NoAsetTaken(ui->edNoAset->text(), noidx)) {
         warn(ui->edNoAset, QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
         return;
     }
@@ -240,7 +242,7 @@ void TFormAset::save()
         // The asset number follows a key taken elsewhere meanwhile only when
         // it is still the number proposed from the key.
         const qint64 saved = changedElsewhere(
-            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key); });
+            key, [&] { return m_dmAset.InsertAset(record, record.noaset == key, true); });
         key = QString::number(saved);
     } else {
         AsetChanges changes;
@@ -259,7 +261,7 @@ void TFormAset::save()
         text(ui->edKeterangan, &changes.keterangan);
         changedElsewhere(key, [&] {
             try {
-                m_dmAset.UpdateAset(noidx, changes, m_dibaca);
+                m_dmAset.UpdateAset(noidx, changes, m_dibaca, true);
             } catch (const AsetBerubah &e) {
                 // The clerk is told and sees the reloaded list; a second
                 // save then writes the fields they changed over the asset

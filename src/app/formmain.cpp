@@ -5,6 +5,7 @@
 #include "core/ruang.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
+#include "core/serverregister.h"
 #include "gridview.h"
 #include "icons.h"
 #include "reportcommand.h"
@@ -16,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTime>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -248,6 +251,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFormMain::updatePulihkanAset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
+    addRegisterCommands();
     updatePulihkanAset();
     buatMenuRuang();
 
@@ -316,13 +320,20 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShow()
 {
-    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
-        m_parts.dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+    const bool opened = Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
+        m_parts.dmAset->DBCon.DatabaseName = m_register;
         m_parts.dmAset->DBCon.Open();
+        m_parts.dmAset->PantauPerubahan(
+            [this](const QString &clerk) { perubahanDiTempatLain(clerk); });
         Baca_Aset(QString()); // reads the organisation details too
         if (m_parts.dmAset->DBCon.ForeignObjects())
             Dialogs::Peringatan(this, m_parts.dmAset->DBCon.ReadOnlyReason());
     });
+    // A server that cannot be reached leaves the clerk on the file register.
+    if (!opened && ServerRegister::isServerName(m_register)) {
+        m_register = QStringLiteral("dataast.sdb");
+        FormShow();
+    }
 }
 
 void TFormMain::setOrganisasi(const OrgDetails &org)
@@ -333,7 +344,11 @@ void TFormMain::setOrganisasi(const OrgDetails &org)
 
 void TFormMain::updateCaption()
 {
-    setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
+    QString caption = QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat;
+    // A server register says which one it is; a file's caption stays as it was.
+    if (m_parts.dmAset && m_parts.dmAset->DBCon.Server())
+        caption += QStringLiteral(" - ") + m_parts.dmAset->DBCon.Lokasi();
+    setWindowTitle(caption);
     updateEmptyHint();
 }
 
@@ -813,3 +828,111 @@ void TFormMain::MenuCetakKIRClick()
 {
     CetakKartuInventarisRuangan(context());
 }
+// ---------------------------------------------------------------------------
+// Registers on a folder or a server.
+
+void TFormMain::setRegister(const QString &name)
+{
+    m_register = name;
+}
+
+void TFormMain::addRegisterCommands()
+{
+    const auto add = [this](const char *name, const QString &text, void (TFormMain::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QAction *buka = add("MenuBukaRegister", QStringLiteral("Buka Register..."),
+                        &TFormMain::MenuBukaRegisterClick);
+    QAction *server = add("MenuBukaServer", QStringLiteral("Buka Register di Server..."),
+                          &TFormMain::MenuBukaServerClick);
+    QAction *siapkan = add("MenuSiapkanServer", QStringLiteral("Siapkan Register di Server"),
+                           &TFormMain::MenuSiapkanServerClick);
+    QAction *pindahkan = add("MenuPindahkanServer", QStringLiteral("Pindahkan Register ke Server"),
+                             &TFormMain::MenuPindahkanServerClick);
+    // Preparing writes to a server register; the others open one.
+    siapkan->setProperty("menulis", true);
+    ui->MenuItem1->insertActions(ui->MenuIdentitas, {buka, server});
+    ui->MenuItem1->insertSeparator(ui->MenuIdentitas);
+    ui->MenuItem1->insertActions(ui->MenuRiwayatAset, {siapkan, pindahkan});
+}
+
+void TFormMain::MenuBukaRegisterClick()
+{
+    if (BukaRegister(context()))
+        registerOpened();
+}
+
+void TFormMain::MenuBukaServerClick()
+{
+    if (BukaRegisterServer(context()))
+        registerOpened();
+}
+
+void TFormMain::MenuSiapkanServerClick()
+{
+    if (SiapkanRegisterServer(context()))
+        registerOpened();
+}
+
+void TFormMain::MenuPindahkanServerClick()
+{
+    if (PindahkanRegisterServer(context()))
+        registerOpened();
+}
+
+void TFormMain::registerOpened()
+{
+    m_orgRead = false;
+    m_tanggalDiperingatkan.clear();
+    m_panels[4]->clear();
+    Dialogs::guarded(this, QStringLiteral("Data aset tidak dapat dibaca"), [&] {
+        m_parts.dmAset->PantauPerubahan(
+            [this](const QString &clerk) { perubahanDiTempatLain(clerk); });
+        Baca_Aset(QString());
+        updateCaption();
+        if (m_parts.dmAset->DBCon.ForeignObjects())
+            Dialogs::Peringatan(this, m_parts.dmAset->DBCon.ReadOnlyReason());
+    });
+}
+
+void TFormMain::perubahanDiTempatLain(const QString &clerk)
+{
+    if (!clerk.isEmpty())
+        m_diperbaruiOleh = clerk;
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, &TFormMain::reloadAfterOthers);
+}
+
+void TFormMain::reloadAfterOthers()
+{
+    // Never under an open dialog or menu: the list reloads once it closes.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(250, this, &TFormMain::reloadAfterOthers);
+        return;
+    }
+    m_reloadPending = false;
+    const int row = Row();
+    const QString key =
+        row > 0 ? m_model->cellText(row - 1, AsetGridModel::ColNoIdx) : QString();
+    QScrollBar *scroll = ui->sgridData->verticalScrollBar();
+    const int top = scroll->value();
+    try {
+        Baca_Aset(key);
+        scroll->setValue(top);
+        if (!m_diperbaruiOleh.isEmpty())
+            m_panels[4]->setText(
+                QStringLiteral("Diperbarui oleh %1 %2")
+                    .arg(m_diperbaruiOleh,
+                         QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)));
+    } catch (const std::exception &e) {
+        // No box for a change the clerk did not ask for: the panel says it.
+        m_panels[4]->setText(QStringLiteral("Daftar belum dimuat ulang: %1")
+                                 .arg(Dialogs::errorText(e)));
+    }
+}
+

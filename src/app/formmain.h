@@ -64,6 +64,10 @@ public:
     QString Cells(int col, int row) const override;
     void RowCells(int row, int first, int count, QString *out) const override;
 
+    // The register the first show opens: a file name (dataast.sdb in the
+    // working folder unless set) or a server's name.
+    void setRegister(const QString &name);
+
     // Text of status bar panel 0..4.
     QString StatusPanel(int index) const;
     // Text of the hidden depreciation total field 1..5.
@@ -129,6 +133,11 @@ public slots:
     void MenuCetakKIRClick();
     // The current asset's room and condition in the status bar's last panel.
     void updateLokasi();
+    // Registers on a folder or a server.
+    void MenuBukaRegisterClick();
+    void MenuBukaServerClick();
+    void MenuSiapkanServerClick();
+    void MenuPindahkanServerClick();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -162,7 +171,17 @@ private:
     qint64 ruangCari() const;
     void isiCariRuang();
 
+    // Registers: the menu items, what follows opening another register, and
+    // reloading when another clerk changed the register on the server.
+    void addRegisterCommands();
+    void registerOpened();
+    void perubahanDiTempatLain(const QString &clerk);
+    void reloadAfterOthers();
+
     std::unique_ptr<Ui::TFormMain> ui;
+    QString m_register = QStringLiteral("dataast.sdb");
+    QString m_diperbaruiOleh; // another clerk's change waits for the open dialog
+    bool m_reloadPending = false;
     AsetGridModel *m_model = nullptr;
     QLabel *m_panels[5] = {};
     Parts m_parts;

@@ -57,11 +57,14 @@ TFormRiwayat::TFormRiwayat(const QString &title, const QVector<Riwayat::Entry> &
                            e.waktu, Formats::shortDateFormat() + QStringLiteral(" HH:mm:ss"))));
         table->setItem(r, 1, new QTableWidgetItem(Riwayat::aksiText(e.aksi)));
         table->setItem(r, 2, new QTableWidgetItem(rincian(e)));
+        table->setItem(r, 3, new QTableWidgetItem(e.petugas));
     }
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // The details take the room; who made the change stays narrow at the end.
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table->setColumnWidth(0, 140);
     table->setColumnWidth(1, 150);
+    table->setColumnWidth(3, 100);
     table->resizeRowsToContents();
     if (entries.isEmpty())
         ui->lbAset->setText(title + QStringLiteral("\nBelum ada riwayat perubahan."));

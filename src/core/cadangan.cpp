@@ -366,7 +366,10 @@ bool restore(TdmAset &dm, const QString &path, const QString &safetyCopy, const 
     // own, with the backup's rows and the history entry, so the open
     // database changes in one copy that holds both and nothing of the
     // backup's schema.
-    const QString staging = AtomicFile::tempNameBeside(db.location());
+    // A server register has no folder of its own: its staging file goes to
+    // the temporary folder.
+    const QString staging = AtomicFile::tempNameBeside(
+        db.isServer() ? QDir::temp().filePath(QStringLiteral("dataast.sdb")) : db.location());
     bool cancelled = false;
     bool replaced = false;
     try {

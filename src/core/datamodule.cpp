@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "error.h"
+#include "server.h"
 #include "riwayat.h"
 #include "schema.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -66,13 +68,6 @@ AsetRecord recordOf(const TSQLQuery &q, bool strictDate)
     return r;
 }
 
-// The nine columns as one text that tells every stored type and byte apart
-// (quote() writes a real so that it reads back the same).
-const char *const kVersiBaris =
-    "quote(noidx)||','||quote(useraset)||','||quote(noaset)||','||quote(tglbeli)||','||"
-    "quote(namaaset)||','||quote(harga)||','||quote(noserial)||','||quote(keterangan)||','||"
-    "quote(status)";
-
 // One row read on a statement of its own; a write's history compares it
 // before and after.
 AsetRecord readRecord(korvat::Engine &db, qint64 noidx, bool strictDate = false,
@@ -81,7 +76,7 @@ AsetRecord readRecord(korvat::Engine &db, qint64 noidx, bool strictDate = false,
     TSQLQuery q;
     q.Open(db,
            QStringLiteral("select *, %1 as versi_baris from aset where noidx=?")
-               .arg(QLatin1String(kVersiBaris)),
+               .arg(QLatin1String(db.rowVersion())),
            {noidx});
     if (q.IsEmpty())
         notFound(noidx);
@@ -115,8 +110,10 @@ QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
     const Riwayat::Entry &e = entries.first();
     if (aksi)
         *aksi = e.aksi;
-    return QStringLiteral(" (%1, %2)")
-        .arg(Riwayat::aksiText(e.aksi), QLocale::system().toString(e.waktu, QLocale::ShortFormat));
+    const QString when = QLocale::system().toString(e.waktu, QLocale::ShortFormat);
+    if (e.petugas.isEmpty())
+        return QStringLiteral(" (%1, %2)").arg(Riwayat::aksiText(e.aksi), when);
+    return QStringLiteral(" (%1, %2, oleh %3)").arg(Riwayat::aksiText(e.aksi), when, e.petugas);
 }
 
 // What the refused write was, and what the clerk does next.
@@ -174,20 +171,27 @@ void TSQLConnector::Open()
     if (m_db)
         return;
     const QString name = DatabaseName;
-    // A backup or restore killed midway leaves its temporary copies here.
-    AtomicFile::removeStale(QFileInfo(name).absolutePath());
+    const bool server = korvat::isServerName(name);
     try {
-        korvat::SqliteOptions options;
-        options.create = !QFileInfo::exists(name);
-        options.busyTimeoutMs = BusyTimeoutMs;
-        auto db = korvat::openSqlite(name, options);
-        const bool foreign = Schema::hasForeignObjects(*db);
-        if (foreign) {
-            // Only read, so none of the file's triggers can ever run.
-            db.reset();
-            options.create = false;
-            options.readOnly = true;
+        std::unique_ptr<korvat::Engine> db;
+        bool foreign = false;
+        if (server) {
+            db = korvat::openServer(name);
+        } else {
+            // A backup or restore killed midway leaves its temporary copies here.
+            AtomicFile::removeStale(QFileInfo(name).absolutePath());
+            korvat::SqliteOptions options;
+            options.create = !QFileInfo::exists(name);
+            options.busyTimeoutMs = BusyTimeoutMs;
             db = korvat::openSqlite(name, options);
+            foreign = Schema::hasForeignObjects(*db);
+            if (foreign) {
+                // Only read, so none of the file's triggers can ever run.
+                db.reset();
+                options.create = false;
+                options.readOnly = true;
+                db = korvat::openSqlite(name, options);
+            }
         }
         Schema::upgrade(*db);
         m_generasi = readGenerasi(*db);
@@ -196,9 +200,35 @@ void TSQLConnector::Open()
         m_retry = false;
     } catch (const std::exception &e) {
         m_retry = true;
+        // A server's name may hold a password: only server/database is told.
         throw korvat::Error(QStringLiteral("Basis data \"%1\" tidak dapat dibuka: %2")
-                                .arg(name, QString::fromUtf8(e.what())));
+                                .arg(server ? korvat::serverLabel(name) : name,
+                                     QString::fromUtf8(e.what())));
     }
+}
+
+bool TSQLConnector::Server() const
+{
+    return m_db && m_db->isServer();
+}
+
+QString TSQLConnector::Lokasi() const
+{
+    return m_db ? m_db->location() : QString();
+}
+
+void TSQLConnector::OpenOther(const QString &name)
+{
+    TSQLConnector next;
+    next.DatabaseName = name;
+    next.BusyTimeoutMs = BusyTimeoutMs;
+    next.Open();
+    DatabaseName = name;
+    m_db = std::move(next.m_db);
+    m_retry = false;
+    m_foreign = next.m_foreign;
+    m_generasi = next.m_generasi;
+    m_generasiSendiri = -1;
 }
 
 void TSQLConnector::Close()
@@ -212,6 +242,8 @@ QString TSQLConnector::ReadOnlyReason()
 {
     if (!m_db || !m_db->readOnly())
         return {};
+    if (m_db->isServer())
+        return korvat::hanyaBaca(m_db->clerk(), m_db->location());
     const QString name = QFileInfo(m_db->location()).fileName();
     if (m_foreign)
         return QStringLiteral("Basis data \"%1\" berisi trigger atau view yang tidak dibuat oleh "
@@ -361,8 +393,23 @@ QDate TSQLQuery::TryDate(int field) const
     case korvat::ValueType::Null:
         return kDayZero;
     case korvat::ValueType::Text:
-    case korvat::ValueType::Blob:
-        return TanggalDb::tryFromText(AsString(field));
+    case korvat::ValueType::Blob: {
+        // A server keeps a file's dates, numbers or text, in one text column;
+        // a number there is never an ISO date, which holds a '-'.
+        int length = 0;
+        const char *bytes = Text(field, &length);
+        double value = 0;
+        const auto read = std::from_chars(bytes, bytes + length, value);
+        if (length > 0 && read.ec == std::errc() && read.ptr == bytes + length)
+            return TanggalDb::fromNumber(value);
+        const QString text = QString::fromUtf8(bytes, length);
+        const QDate date = TanggalDb::tryFromText(text);
+        if (date.isValid())
+            return date;
+        bool number = false;
+        value = text.toDouble(&number);
+        return number ? TanggalDb::fromNumber(value) : QDate();
+    }
     default:
         return TanggalDb::fromNumber(number);
     }
@@ -392,6 +439,11 @@ void TdmAset::CloseTable()
     DBCon.Close();
 }
 
+void TdmAset::PantauPerubahan(std::function<void(const QString &clerk)> onChange)
+{
+    DBCon.db().watchChanges(std::move(onChange));
+}
+
 QString TdmAset::FilePath()
 {
     return DBCon.db().location();
@@ -405,7 +457,7 @@ TdmAset::WriteTransaction::WriteTransaction(TdmAset &dm) : m_db(dm.DBCon.db())
     dm.quAset.Close();
     // The write lock first: a read first and the lock later would fail at
     // once, not wait, when another program writes at the same moment.
-    m_db.exec("BEGIN IMMEDIATE");
+    m_db.beginWrite();
     try {
         dm.checkGenerasi(m_db);
     } catch (...) {
@@ -472,7 +524,7 @@ void TdmAset::checkVersi(korvat::Engine &db, qint64 noidx, const AsetVersi &diba
     if (dibaca.generasi != DBCon.m_generasi)
         throw dibacaSebelumPemulihan(*this, status);
     TSQLQuery q;
-    q.Open(db, QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(kVersiBaris)),
+    q.Open(db, QStringLiteral("select %1 from aset where noidx=?").arg(QLatin1String(db.rowVersion())),
            {noidx});
     if (q.IsEmpty())
         throw AsetBerubah(AsetBerubah::Baris,
@@ -507,7 +559,12 @@ void TdmAset::WriteTransaction::commit()
     m_done = true;
 }
 
-qint64 TdmAset::InsertAset(const AsetRecord &record, bool noasetIkutKunci)
+[[noreturn]] static void noAsetSama()
+{
+    throw korvat::Error(QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
+}
+
+qint64 TdmAset::InsertAset(const AsetRecord &record, bool noasetIkutKunci, bool tolakNoAsetSama)
 {
     WriteTransaction trx(*this);
     AsetRecord row = record;
@@ -521,18 +578,20 @@ qint64 TdmAset::InsertAset(const AsetRecord &record, bool noasetIkutKunci)
         if (noasetIkutKunci) {
             row.noaset = QString::number(row.noidx);
             if (NoAsetTaken(row.noaset, row.noidx))
-                throw korvat::Error(
-                    QStringLiteral("Ada nomor aset yang sama, silahkan berikan nomor lain"));
+                noAsetSama();
         }
     }
     taken.Close();
+    if (tolakNoAsetSama && NoAsetTaken(row.noaset, row.noidx))
+        noAsetSama();
     execute(trx.db(), Schema::kInsertAset, recordValues(row));
     Riwayat::record(trx.db(), row.noidx, Riwayat::Tambah);
     trx.commit();
     return row.noidx;
 }
 
-void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca)
+void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca,
+                         bool tolakNoAsetSama)
 {
     // Column names are the program's own; only values come from the user.
     QStringList columns;
@@ -556,6 +615,8 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVer
     const auto trx = beginWrite(dibaca, QString());
     korvat::Engine &db = trx->db();
     checkVersi(db, noidx, dibaca, QString());
+    if (tolakNoAsetSama && changes.noaset && NoAsetTaken(*changes.noaset, noidx))
+        noAsetSama();
     const AsetRecord before = readRecord(db, noidx);
     if (execute(db, Schema::updateAset(columns), values) != 1)
         notFound(noidx);
@@ -570,16 +631,7 @@ void TdmAset::DeleteAset(qint64 noidx, const AsetVersi &dibaca)
 
 qint64 TdmAset::NextNoIdx()
 {
-    // The largest key, not the row count: a file whose keys have gaps would
-    // otherwise be offered a key that is taken, and every save would fail.
-    TSQLQuery q;
-    q.Open(DBCon.db(), QStringLiteral("select max(noidx) as maxidx from aset"), {});
-    const qint64 last = q.IsEmpty() ? 0 : q.AsInteger("maxidx");
-    if (last == std::numeric_limits<qint64>::max())
-        throw korvat::Error(QStringLiteral("Nomor indeks aset sudah mencapai batas terbesar (%1), "
-                                           "aset baru tidak dapat ditambahkan")
-                                .arg(last));
-    return last + 1;
+    return DBCon.db().takeKeys(1);
 }
 
 bool TdmAset::NoAsetTaken(const QString &noaset, qint64 exceptNoIdx)
@@ -646,7 +698,9 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
     // program that has the file open.
     const qint64 next = std::max(readGenerasi(stage), readGenerasi(DBCon.db())) + 1;
     Schema::ensure(stage, Schema::Pengaturan);
-    execute(stage, "insert or replace into pengaturan (kunci, nilai) values (?, ?)",
+    execute(stage,
+            "insert into pengaturan (kunci, nilai) values (?, ?) "
+            "on conflict (kunci) do update set nilai = excluded.nilai",
             {QLatin1String(kKunciGenerasi), QString::number(next)});
     DBCon.m_generasiSendiri = next;
 }
@@ -690,12 +744,24 @@ OrgDetails TdmAset::ReadOrganisasi()
     return details;
 }
 
-void TdmAset::SaveOrganisasi(const OrgDetails &details)
+void TdmAset::SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca)
 {
     WriteTransaction trx(*this);
+    if (dibaca) {
+        const OrgDetails now = ReadOrganisasi();
+        if (now.nama != dibaca->nama || now.alamat != dibaca->alamat ||
+            now.keterangan != dibaca->keterangan)
+            throw AsetBerubah(AsetBerubah::Baris,
+                              QStringLiteral("Identitas organisasi telah diubah di tempat lain "
+                                             "sejak dibuka (sekarang \"%1\", \"%2\"). Perubahan "
+                                             "Anda belum disimpan; buka lagi lalu ulangi.")
+                                  .arg(now.nama, now.alamat));
+    }
     Schema::ensure(trx.db(), Schema::Identitas);
     execute(trx.db(),
-            "insert or replace into identitas (id, nama, alamat, keterangan) values (1, ?, ?, ?)",
+            "insert into identitas (id, nama, alamat, keterangan) values (1, ?, ?, ?) "
+            "on conflict (id) do update set nama = excluded.nama, alamat = excluded.alamat, "
+            "keterangan = excluded.keterangan",
             {details.nama, details.alamat, details.keterangan});
     trx.commit();
 }

@@ -97,8 +97,16 @@ public:
     // holding triggers or views (Schema::hasForeignObjects) is opened for
     // reading only, so none of them ever runs.
     void Open();
+    // Opens the register name (a file, or a server: see korvat::isServerName)
+    // and, once it is open and checked, puts it in place of the open one;
+    // when it cannot be opened this connection stays as it was and it throws.
+    void OpenOther(const QString &name);
     void Close();
     bool Connected() const { return m_db != nullptr; }
+    // Whether the open register is on a database server, and where it is as
+    // the clerk knows it (the file's path, or server/database).
+    bool Server() const;
+    QString Lokasi() const;
     // Whether the open file holds triggers or views and may only be read.
     bool ForeignObjects() const { return m_foreign; }
     // Why the open file may only be read, for the user; empty when it may
@@ -222,6 +230,10 @@ public:
         korvat::Engine &m_db;
         bool m_done = false;
     };
+    // Calls onChange, on the event loop, with the clerk's name whenever
+    // another program commits a change to the open register (a server's
+    // notice; a file tells nothing).
+    void PantauPerubahan(std::function<void(const QString &clerk)> onChange);
     // Called when a write finds the register restored by another program,
     // before the refusal is thrown: whatever shows the register reloads.
     std::function<void()> onDipulihkanDiTempatLain;
@@ -238,13 +250,19 @@ public:
     // key too (the number proposed from the key, kept by the clerk). Each
     // write to an asset also records its change history in the same
     // transaction.
-    qint64 InsertAset(const AsetRecord &record, bool noasetIkutKunci = false);
+    // With tolakNoAsetSama, an asset number another row has (checked inside
+    // the write, so two clerks saving one number at once cannot both
+    // succeed) throws "Ada nomor aset yang sama, ..." and writes nothing.
+    qint64 InsertAset(const AsetRecord &record, bool noasetIkutKunci = false,
+                      bool tolakNoAsetSama = false);
     // Writes the given columns of the row with that key and nothing else;
     // no changes write nothing. Throws when there is no such row. With
     // dibaca (from ReadAset), a row that differs from what was read in any
     // column, or a register restored since, is left as it is and
     // AsetBerubah says who changed it and when.
-    void UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca = {});
+    // tolakNoAsetSama as for InsertAset, for a changed asset number.
+    void UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVersi &dibaca = {},
+                    bool tolakNoAsetSama = false);
     // Marks the row deleted: status becomes "0", every other column stays as
     // stored. Throws when there is no such row; dibaca as for UpdateAset.
     void DeleteAset(qint64 noidx, const AsetVersi &dibaca = {});
@@ -297,5 +315,8 @@ public:
     // Organisation details, kept in a small table of their own; empty texts
     // when none were ever saved.
     OrgDetails ReadOrganisasi();
-    void SaveOrganisasi(const OrgDetails &details);
+    // With dibaca (the details as read before they were edited), details
+    // changed elsewhere since are left as they are and AsetBerubah says so
+    // with what they are now.
+    void SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca = nullptr);
 };

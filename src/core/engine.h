@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -68,8 +69,31 @@ public:
     virtual void exec(const char *sql) = 0;
 
     virtual void begin() = 0;
+    // A transaction that writes: it waits for every other writer of the
+    // register first, so a check it makes holds until it commits.
+    virtual void beginWrite() { exec("BEGIN IMMEDIATE"); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // A database server shared by several clerks rather than a file.
+    virtual bool isServer() const { return false; }
+    // An SQL expression over a row of aset that changes whenever the row
+    // changes: what an edit compares against the version it read.
+    virtual const char *rowVersion() const = 0;
+    // A new key of aset (noidx), with count - 1 more after it for the
+    // caller: a file's next free key, which its write lock keeps free, or
+    // the server's sequence, which never gives a key twice.
+    virtual qint64 takeKeys(qint64 count) = 0;
+    // Who writes, as the history records it: the login of the system or of
+    // the server.
+    virtual QString clerk() = 0;
+    // Tells onChange, on this thread's event loop, who changed the register
+    // whenever another program commits a change; an engine that cannot tell
+    // never calls it.
+    virtual void watchChanges(std::function<void(const QString &clerk)> onChange)
+    {
+        (void)onChange;
+    }
 
     // The version of our tables that the file holds; 0 for one never marked.
     virtual int schemaVersion() = 0;
@@ -78,15 +102,22 @@ public:
     // Column names of a table, in lower case.
     virtual QStringList columns(const char *table) = 0;
 
-    // Whether the data may only be read (a write-protected file).
+    // Whether the data may only be read (a write-protected file, a login
+    // that may only read).
     virtual bool readOnly() = 0;
-    // Where the data live, as the user knows it (the file's path).
+    // Where the data live, as the user knows it (the file's path, or
+    // server/database); never a password.
     virtual QString location() const = 0;
 
     // A whole copy of the database as a new file at path, in one write on it,
     // read back and checked; throws when the copy does not hold all of it or
     // fails the engine's check.
     virtual void copyTo(const QString &path) = 0;
+    // Appends every row of source, a stepped-to-nothing-yet query, to table
+    // through columns (source's result columns in that order), each value as
+    // stored; the number of rows. Inside the caller's transaction.
+    virtual qint64 appendRows(const char *table, const QStringList &columns, Statement &source);
+
     // The whole contents replaced by those of the file at path, in one step.
     virtual void replaceWith(const QString &path) = 0;
     // Whether the engine's own check of the stored data passes.
@@ -102,6 +133,11 @@ struct SqliteOptions
     int busyTimeoutMs = 0;
 };
 std::unique_ptr<Engine> openSqlite(const QString &path, const SqliteOptions &options);
+
+// Copies the rows of every table of ours that source holds into target,
+// through the columns both have, each value as stored; target's tables are
+// made when missing. Inside target's open transaction.
+void copyRows(Engine &source, Engine &target);
 
 // A transaction that rolls back unless committed.
 class Transaction

@@ -553,12 +553,7 @@ qint64 ImporData::write(TdmAset &dm, const QString &source)
             throw korvat::Error(
                 QStringLiteral("Nomor aset \"%1\" sudah ada; tidak ada yang diimpor")
                     .arg(text(i, NoAset)));
-    qint64 next = 1;
-    {
-        const auto max = db.prepare("select max(noidx) from aset");
-        if (max->step() && max->columnType(0) != korvat::ValueType::Null)
-            next = max->columnInt64(0) + 1;
-    }
+    qint64 next = db.takeKeys(qMax(size(), 1));
     const qint64 first = next;
     const auto insert = db.prepare(Schema::kInsertAset);
     Riwayat::Writer history(db);

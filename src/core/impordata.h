@@ -81,8 +81,8 @@ public:
     int errorRows() const;
     int warningRows() const;
 
-    // Writes every row in one transaction with keys max(noidx) + 1 onwards
-    // in file order, with one history entry for them all. Throws, writing nothing,
+    // Writes every row in one transaction with the register's next keys
+    // (Engine::takeKeys) in file order, with one history entry for them all. Throws, writing nothing,
     // when a row has an error, when an asset number now exists in the table
     // (a second run of the same import), or on any database error. Returns
     // the first key.

@@ -23,7 +23,8 @@ void save(TdmAset &dm, const QList<QPair<QString, QString>> &values)
 {
     TdmAset::WriteTransaction trx(dm);
     Schema::ensure(trx.db(), Schema::Pengaturan);
-    auto st = trx.db().prepare("insert or replace into pengaturan (kunci, nilai) values (?, ?)");
+    auto st = trx.db().prepare("insert into pengaturan (kunci, nilai) values (?, ?) "
+                               "on conflict (kunci) do update set nilai = excluded.nilai");
     for (const auto &[key, value] : values) {
         const QByteArray k = key.toUtf8();
         const QByteArray v = value.toUtf8();

@@ -28,8 +28,8 @@ const char *const Opname = "opname";
 
 namespace {
 const char *const kInsert =
-    "insert into riwayat (waktu, noidx, aksi, rincian, keterangan, noidx_akhir) "
-    "values (?, ?, ?, ?, ?, ?)";
+    "insert into riwayat (waktu, noidx, aksi, rincian, keterangan, noidx_akhir, petugas) "
+    "values (?, ?, ?, ?, ?, ?, ?)";
 
 QByteArray rincianJson(const QVector<Perubahan> &perubahan)
 {
@@ -54,7 +54,9 @@ struct Writer::Impl
 {
     std::unique_ptr<korvat::Statement> insert;
     QByteArray waktu;
-    explicit Impl(korvat::Engine &db) : insert(db.prepare(kInsert)) {}
+    QByteArray petugas;
+    explicit Impl(korvat::Engine &db) : insert(db.prepare(kInsert)), petugas(db.clerk().toUtf8())
+    {}
 };
 
 Writer::Writer(korvat::Engine &db)
@@ -92,6 +94,10 @@ void Writer::add(qint64 noidx, const char *aksi, const QVector<Perubahan> &perub
         st.bindInt64(6, noidxAkhir);
     else
         st.bindNull(6);
+    if (!d->petugas.isEmpty())
+        st.bindText(7, std::string_view(d->petugas.constData(), size_t(d->petugas.size())));
+    else
+        st.bindNull(7);
     st.step();
 }
 
@@ -130,9 +136,12 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
         return out;
     TSQLQuery q;
     q.Open(db,
-           QStringLiteral("select waktu, noidx, aksi, rincian, keterangan, noidx_akhir "
+           QStringLiteral("select waktu, noidx, aksi, rincian, keterangan, noidx_akhir, %1 "
                           "from riwayat where (noidx is null and aksi not in ('ruang', 'opname')) or "
-                          "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc"),
+                          "?1 between noidx and coalesce(noidx_akhir, noidx) order by id desc")
+               .arg(db.columns("riwayat").contains(QLatin1String("petugas"))
+                        ? QStringLiteral("petugas")
+                        : QStringLiteral("null as petugas")),
            {noidx});
     for (; !q.Eof(); q.Next()) {
         Entry e;
@@ -148,6 +157,7 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
         }
         e.keterangan = q.AsString(4);
         e.noidxAkhir = q.AsInteger(5);
+        e.petugas = q.AsString(6);
         out.append(e);
     }
     return out;

@@ -51,6 +51,7 @@ struct Entry
     QString aksi;
     QVector<Perubahan> perubahan; // edits only
     QString keterangan;           // e.g. the file of an import or restore
+    QString petugas;              // the clerk's login; empty in older entries
 };
 
 // Writes many entries through one prepared statement (an import), inside

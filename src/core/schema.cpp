@@ -37,7 +37,8 @@ const TableDef kTables[TableCount] = {
                   "nama VARCHAR, alamat VARCHAR, keterangan VARCHAR)"},
     {"riwayat", "CREATE TABLE IF NOT EXISTS riwayat ("
                 "id INTEGER PRIMARY KEY, waktu VARCHAR NOT NULL, noidx INTEGER, "
-                "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER)"},
+                "aksi VARCHAR NOT NULL, rincian VARCHAR, keterangan VARCHAR, noidx_akhir INTEGER, "
+                "petugas VARCHAR)"},
     {"asetfiskal", "CREATE TABLE IF NOT EXISTS asetfiskal ("
                    "noidx INTEGER PRIMARY KEY, kelompok VARCHAR NOT NULL, "
                    "metode VARCHAR NOT NULL, bulanmulai INTEGER NOT NULL, "
@@ -101,13 +102,22 @@ void toVersion3(korvat::Engine &db)
             db.exec(*index);
 }
 
+// Version 4: the history names the clerk who made each change, since
+// several clerks may write one register on a server.
+void toVersion4(korvat::Engine &db)
+{
+    if (db.tableExists("riwayat") && !db.columns("riwayat").contains(QLatin1String("petugas")))
+        db.exec("ALTER TABLE riwayat ADD COLUMN petugas VARCHAR");
+}
+
 // In order; each brings a file from the version before to its own.
 struct Migration
 {
     int version;
     void (*run)(korvat::Engine &);
 };
-const Migration kMigrations[] = {{1, toVersion1}, {2, toVersion2}, {3, toVersion3}};
+const Migration kMigrations[] = {
+    {1, toVersion1}, {2, toVersion2}, {3, toVersion3}, {4, toVersion4}};
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kVersion,
               "one migration for every version");
 
@@ -140,6 +150,11 @@ const char *createStatement(Table table)
 
 void ensure(korvat::Engine &db, Table table)
 {
+    // Asked first: a server refuses even CREATE ... IF NOT EXISTS to a clerk
+    // who may not make tables. The indexes come with the table; older files
+    // get theirs from a migration.
+    if (db.tableExists(kTables[table].name))
+        return;
     db.exec(kTables[table].create);
     if (const char *const *index = kTables[table].indexes)
         for (; *index; ++index)
@@ -181,6 +196,16 @@ void upgrade(korvat::Engine &db)
             throw korvat::Error(QStringLiteral("tabel aset tidak memiliki kolom %1")
                                     .arg(missing.join(QStringLiteral(", "))));
     }
+    if (db.isServer() && !hasAset)
+        throw korvat::Error(QStringLiteral(
+            "register di server ini belum disiapkan; pemilik basis data menjalankan File > "
+            "Siapkan Register di Server sekali, lalu buka lagi"));
+    if (db.isServer() && version < kVersion)
+        throw korvat::Error(
+            QStringLiteral("register di server ini dibuat oleh KORVAT yang lebih lama (versi "
+                           "data %1); pemilik basis data menjalankan File > Siapkan Register di "
+                           "Server dengan program ini, lalu buka lagi")
+                .arg(version));
     // A write-protected register is read as it is, as it always was.
     if (hasAset && (version == kVersion || db.readOnly()))
         return;
@@ -192,6 +217,25 @@ void upgrade(korvat::Engine &db)
             m.run(db);
     db.setSchemaVersion(kVersion);
     trx.commit();
+}
+
+void siapkan(korvat::Engine &db)
+{
+    const int version = db.schemaVersion();
+    if (version > kVersion)
+        throw korvat::Error(QStringLiteral("register ini dibuat oleh KORVAT yang lebih baru "
+                                           "(versi data %1)")
+                                .arg(version));
+    const bool fresh = !db.tableExists("aset");
+    for (int t = 0; t < TableCount; ++t)
+        ensure(db, Table(t));
+    // Tables made just now have the current shape; the migrations bring the
+    // older ones to it and pass over what is there.
+    if (!fresh)
+        for (const Migration &m : kMigrations)
+            if (m.version > version)
+                m.run(db);
+    db.setSchemaVersion(kVersion);
 }
 
 } // namespace Schema

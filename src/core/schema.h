@@ -15,7 +15,7 @@ namespace Schema {
 
 // The version this program writes. A file marked higher comes from a newer
 // program and is refused untouched.
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 
 enum Table {
     Aset,
@@ -59,6 +59,13 @@ bool hasForeignObjects(korvat::Engine &db);
 // transaction; a write-protected file is left as it is. A file of a newer
 // version, or whose aset lacks columns, throws korvat::Error before anything
 // is written.
+// A server register that has no aset yet is refused with what to do: it is
+// prepared once by its owner (siapkan).
 void upgrade(korvat::Engine &db);
+
+// Makes every table missing from db, brings older ones to kVersion and marks
+// the version, inside the caller's transaction: a server register prepared
+// by its owner.
+void siapkan(korvat::Engine &db);
 
 } // namespace Schema

@@ -4,6 +4,13 @@
 
 #include <QFile>
 
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include <sqlite3.h>
 
 namespace korvat {
@@ -77,6 +84,19 @@ ValueType valueType(int type)
     default:
         return ValueType::Null;
     }
+}
+
+QString systemLogin()
+{
+    QString name = qEnvironmentVariable("USERNAME"); // Windows
+#ifdef Q_OS_UNIX
+    if (name.isEmpty())
+        if (const passwd *entry = getpwuid(geteuid()))
+            name = QString::fromLocal8Bit(entry->pw_name);
+#endif
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
+    return name;
 }
 
 class SqliteStatement final : public Statement
@@ -258,6 +278,29 @@ public:
         }
         return out;
     }
+
+    const char *rowVersion() const override
+    {
+        // Every column as one text that tells each stored type and byte apart
+        // (quote() writes a real so that it reads back the same).
+        return "quote(noidx)||','||quote(useraset)||','||quote(noaset)||','||quote(tglbeli)||','||"
+               "quote(namaaset)||','||quote(harga)||','||quote(noserial)||','||"
+               "quote(keterangan)||','||quote(status)";
+    }
+    qint64 takeKeys(qint64) override
+    {
+        // The largest key, not the row count: a file whose keys have gaps
+        // would otherwise be offered a key that is taken. The write lock
+        // keeps the keys after it free until the commit.
+        auto st = prepare("select max(noidx) from aset");
+        const qint64 last = st->step() ? st->columnInt64(0) : 0;
+        if (last == std::numeric_limits<qint64>::max())
+            throw Error(QStringLiteral("Nomor indeks aset sudah mencapai batas terbesar (%1), "
+                                       "aset baru tidak dapat ditambahkan")
+                            .arg(last));
+        return last + 1;
+    }
+    QString clerk() override { return systemLogin(); }
 
     bool readOnly() override { return sqlite3_db_readonly(m_db, "main") == 1; }
     QString location() const override

@@ -197,6 +197,30 @@ private slots:
         QCOMPARE(field("edNoSerial")->text(), saved ? QString() : serial);
     }
 
+    // An asset whose number another asset already has is edited as any
+    // other; changing a number to a taken one is refused.
+    void editKeepingADuplicateNumber()
+    {
+        fillTable();
+        {
+            auto raw = openRaw();
+            addRow(raw, 4, "Dodi", "A-1", 2458484.5, "Rak", 10, "S-4", "", "1");
+        }
+        start();
+        openEdit(3); // the third active row: key 4
+        QCOMPARE(field("ednoidx")->text(), QStringLiteral("4"));
+        field("edNamaBarang")->setText(QStringLiteral("Rak besi"));
+        FormAset->bbtnSimpanClick();
+        QVERIFY2(dialogs->requests.empty(), qPrintable(dialogs->lastText()));
+        QCOMPARE(dmAset->ReadAset(4).namaaset, QStringLiteral("Rak besi"));
+        openEdit(2);
+        field("edNoAset")->setText(QStringLiteral("A-1"));
+        FormAset->bbtnSimpanClick();
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"Ada nomor aset yang sama, silahkan berikan nomor lain"});
+        QCOMPARE(dmAset->ReadAset(2).noaset, QStringLiteral("A-2"));
+    }
+
     void severalAddsInARow()
     {
         start();

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -78,6 +81,37 @@ private slots:
         app.reset();
         dialogs.reset();
         work.reset();
+    }
+
+    // "Buka Register..." puts another folder's register in place of the open
+    // one and works in that folder; a file that is no register leaves the
+    // open one as it was.
+    void opensAnotherFolder()
+    {
+        fillExample();
+        start();
+        QTemporaryDir other;
+        {
+            auto raw = openRaw(other.filePath(QStringLiteral("dataast.sdb")));
+            createAsetTable(raw);
+            addRow(raw, 7, "Eka", "X-1", 2458484.5, "Papan", 10, "S7", "", "1");
+        }
+        QFile junk(other.filePath(QStringLiteral("bukan.sdb")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+
+        dialogs->fileAnswers << other.filePath(QStringLiteral("bukan.sdb"));
+        action("MenuBukaRegister")->trigger();
+        QCOMPARE(dialogs->requests.size(), size_t(1));
+        QCOMPARE(FormMain->RowCount(), 3);
+
+        dialogs->fileAnswers << other.filePath(QStringLiteral("dataast.sdb"));
+        action("MenuBukaRegister")->trigger();
+        QCOMPARE(FormMain->RowCount(), 2);
+        QCOMPARE(FormMain->Cells(AsetGridModel::ColNoAset, 1), QStringLiteral("X-1"));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(other.path()).canonicalPath());
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("KORVAT -  "));
     }
 
     void loadsActiveAssets()

@@ -1,9 +1,13 @@
 #include "commandcontext.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString CommandContext::databaseFolder() const
 {
+    // A server register has no folder: its files go to the working folder.
+    if (dmAset.DBCon.Server())
+        return QDir::currentPath();
     return QFileInfo(dmAset.FilePath()).absolutePath();
 }
 

@@ -77,3 +77,12 @@ void StokOpname(const CommandContext &ctx);
 // "Cetak Kartu Inventaris Ruangan...": asks the room's code, then the card
 // (rptkir.lrf) in the preview.
 void CetakKartuInventarisRuangan(const CommandContext &ctx);
+// Registers: "Buka Register..." (a folder's dataast.sdb), "Buka Register di
+// Server...", "Siapkan Register di Server" (as the database's owner) and
+// "Pindahkan Register ke Server" (the open file into an empty server
+// register). Each puts the register it opened in place of the open one and
+// returns true, or leaves the open one as it was.
+bool BukaRegister(const CommandContext &ctx);
+bool BukaRegisterServer(const CommandContext &ctx);
+bool SiapkanRegisterServer(const CommandContext &ctx);
+bool PindahkanRegisterServer(const CommandContext &ctx);
