@@ -1,12 +1,15 @@
 #include "core/asetgridmodel.h"
 #include "core/asetquery.h"
 #include "core/cadangan.h"
+#include "core/daftarfiskal.h"
 #include "core/datamodule.h"
 #include "core/ekspor.h"
 #include "core/engine.h"
 #include "core/fiskalstore.h"
 #include "core/impordata.h"
+#include "core/opname.h"
 #include "core/riwayat.h"
+#include "core/ruang.h"
 #include "core/server.h"
 #include "registerfixture.h"
 
@@ -376,6 +379,94 @@ private slots:
         store.Simpan(1, q);
         QCOMPARE(*store.Baca(1), q);
         QCOMPARE(store.Baca(2)->tahunMulai, 1999);
+    }
+    void disposalKeepsPastYears_data() { engines(); }    void disposalKeepsPastYears()
+    {
+        QFETCH(QString, engine);
+        if (engine == QLatin1String("server"))
+            SKIP_WITHOUT_SERVER();
+        TestRegister reg(engine);
+        TdmAset dm;
+        reg.open(dm);
+        fill(dm);
+        FiskalStore store(dm);
+        Fiskal::Pengaturan p;
+        p.kelompok = Fiskal::Kelompok::Kelompok1;
+        p.metode = Fiskal::Metode::GarisLurus;
+        p.bulanMulai = 1;
+        p.tahunMulai = 2020;
+        store.Simpan(1, p);
+        const auto listed = [&](int year) {
+            const Fiskal::DaftarFiskal list = Fiskal::susunDaftar(store.BacaUntukDaftar(), year);
+            QStringList out;
+            for (const Fiskal::BlokKelompok &block : list.kelompok)
+                for (const Fiskal::BarisAset &row : block.baris)
+                    out << row.noaset + u' ' + QString::number(row.nilaiAkhir);
+            for (const Fiskal::BarisPelepasan &row : list.pelepasan)
+                out << QStringLiteral("lepas ") + row.noaset + u' ' +
+                           QString::number(row.hasil.labaRugi);
+            return out;
+        };
+        const QStringList year2021 = listed(2021);
+        Fiskal::Pelepasan sale;
+        sale.jenis = Fiskal::JenisPelepasan::Dijual;
+        sale.tanggal = QDate(2022, 7, 1);
+        sale.hasil = 1000000;
+        store.Lepas(1, sale, {}, QDate(2026, 1, 1));
+        QCOMPARE(dm.ReadAset(1).status, QStringLiteral("0"));
+        QCOMPARE(store.BacaPelepasan(1)->hasil, qint64(1000000));
+        // The year filed before the sale reads the same; the sale's year
+        // lists it with its gain or loss, the year after no more.
+        QCOMPARE(listed(2021), year2021);
+        QVERIFY(listed(2022).filter(QStringLiteral("lepas A-2")).size() == 1);
+        QVERIFY(listed(2023).filter(QStringLiteral("A-2")).isEmpty());
+        store.BatalLepas(1, {});
+        QVERIFY(!store.BacaPelepasan(1));
+        QCOMPARE(dm.ReadAset(1).status, QStringLiteral("1"));
+    }
+
+    void roomsAndStockTake_data() { engines(); }
+    void roomsAndStockTake()
+    {
+        QFETCH(QString, engine);
+        if (engine == QLatin1String("server"))
+            SKIP_WITHOUT_SERVER();
+        TestRegister reg(engine);
+        TdmAset dm;
+        reg.open(dm);
+        fill(dm);
+        RuangStore rooms(dm);
+        const qint64 r1 = rooms.Simpan({0, "R-01", "Tata Usaha", "Ani", ""});
+        const qint64 r2 = rooms.Simpan({0, "R-02", "Gudang", "", ""});
+        QVERIFY(r1 > 0 && r2 > 0 && r1 != r2);
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, rooms.Simpan({0, "r-01", "Lain", "", ""}));
+        Ruang::Lokasi there;
+        there.idruang = r1;
+        there.kondisi = Ruang::Kondisi::Baik;
+        there.merk = QStringLiteral("Jati");
+        rooms.SimpanLokasi(1, there);
+        there.idruang = r2;
+        rooms.SimpanLokasi(3, there);
+        QCOMPARE(rooms.BacaLokasi(1).merk, QStringLiteral("Jati"));
+
+        OpnameStore opname(dm);
+        const qint64 id = opname.Mulai(QStringLiteral("Ani")).idopname;
+        QCOMPARE(opname.Pindai(id, 0, QStringLiteral("R-01")).hasil, Opname::Hasil::Ruang);
+        const std::pair<const char *, Opname::Hasil> scans[] = {
+            {"A-2", Opname::Hasil::Ditemukan},   {"B-10", Opname::Hasil::PindahRuang},
+            {"X-99", Opname::Hasil::TidakTerdaftar}, {"A-2", Opname::Hasil::Ganda},
+            {"B-9", Opname::Hasil::Terhapus}};
+        for (const auto &[code, expected] : scans)
+            QCOMPARE(opname.Pindai(id, r1, QLatin1String(code)).hasil, expected);
+        const int moved = opname.BacaBaris(id)[2].urut;
+        QVERIFY(opname.Pindahkan(id, moved).dipindah);
+        QCOMPARE(rooms.BacaLokasi(3).idruang, r1);
+        opname.Selesai(id, QStringLiteral("Ani"));
+        QVERIFY(opname.BacaSesi(id).tutup);
+        // A room that holds assets stays; an empty one goes.
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, rooms.Hapus(r1));
+        rooms.Hapus(r2);
+        QVERIFY(!rooms.Baca(r2));
     }
 };
 
