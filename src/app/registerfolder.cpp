@@ -18,9 +18,10 @@ QString defaultFolder()
 void prepare(const QString &folder, const QString &templates)
 {
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw korvat::Error(QStringLiteral("Folder register \"%1\" tidak dapat dibuat. Pilih folder lain "
-                                           "atau periksa izin menulis di sana.")
-                                .arg(QDir::toNativeSeparators(folder)));
+        throw korvat::Error(
+            QStringLiteral("Folder register \"%1\" tidak dapat dibuat. Pilih folder lain "
+                           "atau periksa izin menulis di sana.")
+                .arg(QDir::toNativeSeparators(folder)));
     const QDir source(templates);
     const QDir target(folder);
     const QStringList names = source.entryList({QStringLiteral("*.lrf")}, QDir::Files, QDir::Name);
@@ -30,11 +31,13 @@ void prepare(const QString &folder, const QString &templates)
         if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
             continue;
         if (!QFile::copy(source.filePath(name), to))
-            throw korvat::Error(QStringLiteral("Templat laporan \"%1\" tidak dapat disalin ke folder \"%2\". "
-                                               "Periksa izin menulis di folder itu.")
-                                    .arg(name, QDir::toNativeSeparators(folder)));
+            throw korvat::Error(
+                QStringLiteral("Templat laporan \"%1\" tidak dapat disalin ke folder \"%2\". "
+                               "Periksa izin menulis di folder itu.")
+                    .arg(name, QDir::toNativeSeparators(folder)));
         // A copy of a read-only installed file is the user's to change.
-        QFile(to).setPermissions(QFile(to).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        QFile(to).setPermissions(QFile(to).permissions() | QFileDevice::WriteOwner |
+                                 QFileDevice::WriteUser);
     }
 }
 

@@ -60,16 +60,20 @@ void TestRegisterFolder::changedTemplateKept()
     write(QDir(folder).filePath(QStringLiteral("rptaset.lrf")), "diubah pengguna");
     write(QDir(folder).filePath(QStringLiteral("dataast.sdb")), "register");
     RegisterFolder::prepare(folder, QStringLiteral(KORVAT_TEMPLATE_DIR));
-    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("rptaset.lrf"))), QByteArray("diubah pengguna"));
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("rptaset.lrf"))),
+             QByteArray("diubah pengguna"));
     QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("dataast.sdb"))), QByteArray("register"));
     // A template the user deleted comes back; one that is there stays.
     QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("rptdep.lrf"))));
     RegisterFolder::prepare(folder, QStringLiteral(KORVAT_TEMPLATE_DIR));
-    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("rptdep.lrf"))),
-             readAll(QDir(QStringLiteral(KORVAT_TEMPLATE_DIR)).filePath(QStringLiteral("rptdep.lrf"))));
-    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("rptaset.lrf"))), QByteArray("diubah pengguna"));
+    QCOMPARE(
+        readAll(QDir(folder).filePath(QStringLiteral("rptdep.lrf"))),
+        readAll(QDir(QStringLiteral(KORVAT_TEMPLATE_DIR)).filePath(QStringLiteral("rptdep.lrf"))));
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("rptaset.lrf"))),
+             QByteArray("diubah pengguna"));
     // The copies may be changed by the user.
-    QVERIFY(QFile(QDir(folder).filePath(QStringLiteral("rptdep.lrf"))).permissions() & QFileDevice::WriteOwner);
+    QVERIFY(QFile(QDir(folder).filePath(QStringLiteral("rptdep.lrf"))).permissions() &
+            QFileDevice::WriteOwner);
 }
 
 void TestRegisterFolder::folderThatCannotBeMade()
@@ -81,7 +85,8 @@ void TestRegisterFolder::folderThatCannotBeMade()
         RegisterFolder::prepare(blocker, QStringLiteral(KORVAT_TEMPLATE_DIR));
         QFAIL("a file in place of the folder was taken");
     } catch (const korvat::Error &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("tidak dapat dibuat")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("tidak dapat dibuat")),
+                 qPrintable(e.message()));
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(blocker)), qPrintable(e.message()));
     }
     QCOMPARE(readAll(blocker), QByteArray("a file, not a folder"));
@@ -90,7 +95,8 @@ void TestRegisterFolder::folderThatCannotBeMade()
 void TestRegisterFolder::defaultIsDocumentsKorvat()
 {
     QCOMPARE(RegisterFolder::defaultFolder(),
-             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KORVAT"));
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                 QStringLiteral("/KORVAT"));
 }
 
 QTEST_GUILESS_MAIN(TestRegisterFolder)

@@ -116,9 +116,15 @@ void TestWineLabel::sameBytesAsLinux_data()
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<bool>("automatic");
 
-    QTest::newRow("Code 39 with titles") << 0 << "80" << "80" << "1" << true;
-    QTest::newRow("EAN-13 without titles, spacing 3") << 1 << "100" << "0" << "3" << false;
-    QTest::newRow("QR Code, module size 5") << 3 << "80" << "5" << "1" << true;
+    QTest::newRow("Code 39 with titles") << 0 << "80"
+                                         << "80"
+                                         << "1" << true;
+    QTest::newRow("EAN-13 without titles, spacing 3") << 1 << "100"
+                                                      << "0"
+                                                      << "3" << false;
+    QTest::newRow("QR Code, module size 5") << 3 << "80"
+                                            << "5"
+                                            << "1" << true;
 }
 
 void TestWineLabel::sameBytesAsLinux()
@@ -148,8 +154,8 @@ void TestWineLabel::sameBytesAsLinux()
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     wine.setProcessEnvironment(env);
     wine.start(windowsBuild() + QStringLiteral("/wine-run"),
-               {windowsBuild() + QStringLiteral("/winlabel.exe"), queue,
-                QString::number(s.tipe), s.height, s.width, s.spacing,
+               {windowsBuild() + QStringLiteral("/winlabel.exe"), queue, QString::number(s.tipe),
+                s.height, s.width, s.spacing,
                 s.automatic ? QStringLiteral("1") : QStringLiteral("0")});
     // The first run also makes the prefix.
     QVERIFY2(wine.waitForFinished(300000), "wine did not finish");
