@@ -4,6 +4,9 @@
 // arrives with the Linux build's stream for the same labels.
 //   winlabel.exe <printer> <tipe> <height> <width> <spacing> <automatic: 0|1>
 // Exit code 0 when every label was sent; the error boxes' texts on stderr.
+//   winlabel.exe --printers
+// Lists the printers the label printer dialog offers, one a line, the
+// default one marked with " *".
 
 #include "app/labelprinter.h"
 #include "core/datamodule.h"
@@ -18,6 +21,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && args[1] == QLatin1String("--printers")) {
+        for (const PrinterInfo &p : Printer().printers())
+            std::printf("%s%s\n", p.name.toUtf8().constData(), p.isDefault ? " *" : "");
+        return 0;
+    }
     if (args.size() != 7) {
         std::fprintf(stderr, "usage: winlabel <printer> <tipe> <height> <width> <spacing> <0|1>\n");
         return 2;

@@ -53,10 +53,14 @@ private slots:
     void cleanupTestCase();
     void cleanup() { Printer().setBackend(nullptr); }
 
+    void printerListFromSpooler();
     void sameBytesAsLinux_data();
     void sameBytesAsLinux();
 
 private:
+    // Runs winlabel.exe under Wine; its exit code, stdout and stderr.
+    int runWindows(const QStringList &args, QByteArray *out, QString *errors);
+
     // The Linux build's jobs for the run, as the spooler would get them.
     QList<QByteArray> linuxStream(const LabelRunSettings &s);
 
@@ -108,6 +112,45 @@ QList<QByteArray> TestWineLabel::linuxStream(const LabelRunSettings &s)
     return jobs;
 }
 
+int TestWineLabel::runWindows(const QStringList &args, QByteArray *out, QString *errors)
+{
+    QProcess wine;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WINEPREFIX"), work.filePath(QStringLiteral("prefix")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The user's default printer as CUPS gives it to Wine.
+    env.insert(QStringLiteral("PRINTER"), queue);
+    env.insert(QStringLiteral("LPDEST"), queue);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    wine.setProcessEnvironment(env);
+    wine.start(windowsBuild() + QStringLiteral("/wine-run"),
+               QStringList{windowsBuild() + QStringLiteral("/winlabel.exe")} + args);
+    // The first run also makes the prefix.
+    if (!wine.waitForFinished(300000)) {
+        wine.kill();
+        wine.waitForFinished();
+        *errors = QStringLiteral("wine did not finish");
+        return -1;
+    }
+    *out = wine.readAllStandardOutput();
+    *errors = QString::fromUtf8(wine.readAllStandardError());
+    return wine.exitStatus() == QProcess::NormalExit ? wine.exitCode() : -1;
+}
+
+void TestWineLabel::printerListFromSpooler()
+{
+    // What the label printer dialog offers on Windows: the spooler's
+    // printers, among them the CUPS queue Wine's spooler took over.
+    QByteArray out;
+    QString errors;
+    QCOMPARE(runWindows({QStringLiteral("--printers")}, &out, &errors), 0);
+    const QStringList lines =
+        QString::fromUtf8(out).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(queue + QStringLiteral(" *")),
+             qPrintable(QString::fromUtf8(out) + errors));
+}
+
 void TestWineLabel::sameBytesAsLinux_data()
 {
     QTest::addColumn<int>("tipe");
@@ -146,22 +189,12 @@ void TestWineLabel::sameBytesAsLinux()
 
     listener.reset();
     const qsizetype jobsBefore = jobsOf(queue).size();
-    QProcess wine;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINEPREFIX"), work.filePath(QStringLiteral("prefix")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    wine.setProcessEnvironment(env);
-    wine.start(windowsBuild() + QStringLiteral("/wine-run"),
-               {windowsBuild() + QStringLiteral("/winlabel.exe"), queue, QString::number(s.tipe),
-                s.height, s.width, s.spacing,
-                s.automatic ? QStringLiteral("1") : QStringLiteral("0")});
-    // The first run also makes the prefix.
-    QVERIFY2(wine.waitForFinished(300000), "wine did not finish");
-    const QString errors = QString::fromUtf8(wine.readAllStandardError());
-    QVERIFY2(wine.exitStatus() == QProcess::NormalExit && wine.exitCode() == 0,
-             qPrintable(QStringLiteral("exit code %1: %2").arg(wine.exitCode()).arg(errors)));
+    QByteArray out;
+    QString errors;
+    const int code = runWindows({queue, QString::number(s.tipe), s.height, s.width, s.spacing,
+                                 s.automatic ? QStringLiteral("1") : QStringLiteral("0")},
+                                &out, &errors);
+    QVERIFY2(code == 0, qPrintable(QStringLiteral("exit code %1: %2").arg(code).arg(errors)));
 
     QTRY_COMPARE_WITH_TIMEOUT(listener.closed, int(expected.size()), 120000);
     QCOMPARE(listener.received, expected);
