@@ -29,7 +29,7 @@ apt-get install -y --no-install-recommends \
 # amalgamation needs tclsh), icons drawn as PNGs, zlib for Windows, the NSIS
 # installer and the portable zip; Wine, Xvfb and CUPS test it.
 apt-get install -y --no-install-recommends \
-  ninja-build tcl librsvg2-bin libz-mingw-w64-dev nsis zip xz-utils ca-certificates
+  ninja-build tcl librsvg2-bin libz-mingw-w64-dev nsis zip unzip xz-utils ca-certificates
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
   sed -i 's/^# *id_ID.UTF-8 UTF-8/id_ID.UTF-8 UTF-8/' /etc/locale.gen

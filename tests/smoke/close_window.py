@@ -5,7 +5,8 @@ database the program created.
     close_window.py <program> [database, by default dataast.sdb here]
 
 SMOKE_RUNNER names a program to start it with (wine64 for korvat.exe),
-SMOKE_TIMEOUT the seconds to wait for the window (30)."""
+SMOKE_ARGUMENT one argument to give it, SMOKE_TIMEOUT the seconds to wait
+for the window (30)."""
 import ctypes
 import os
 import sqlite3
@@ -74,7 +75,9 @@ def title(dpy, w):
 
 def main():
     runner = os.environ.get("SMOKE_RUNNER")
-    proc = subprocess.Popen(([runner] if runner else []) + [sys.argv[1]])
+    argument = os.environ.get("SMOKE_ARGUMENT")
+    proc = subprocess.Popen(([runner] if runner else []) + [sys.argv[1]] +
+                            ([argument] if argument else []))
     dpy = x.XOpenDisplay(None)
     if not dpy:
         sys.exit("smoke: no X display")

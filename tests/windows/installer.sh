@@ -5,11 +5,13 @@
 # korvat.exe started from another folder under Xvfb with Windows' own platform
 # plugin, its main window closed as the close button would, the register made
 # in Documents\KORVAT (Wine's Documents is HOME); a silent uninstall that
-# removes the program and leaves the register.
-#   installer.sh <KORVAT-<version>-win64-setup.exe>
+# removes the program and leaves the register. Then the portable zip, unpacked
+# elsewhere, opens a register in a folder given as its argument.
+#   installer.sh <KORVAT-<version>-win64-setup.exe> [<...-portable.zip>]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
+zip=${2:+$(readlink -f "$2")}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" "$@"
 fi
@@ -71,3 +73,13 @@ for mode in AllUsers CurrentUser; do
   [ -f "$register/dataast.sdb" ] || fail "$mode: the uninstaller removed the register"
   echo "installer: $mode: installed, started, register made, uninstalled, register kept"
 done
+
+if [ -n "$zip" ]; then
+  unzip -q "$zip" -d "$work/portable"
+  other=$work/register\ lain
+  (cd / && SMOKE_RUNNER=$wine SMOKE_ARGUMENT="Z:${other//\//\\}" SMOKE_TIMEOUT=120 python3 \
+    "$here/../smoke/close_window.py" "$work/portable/KORVAT/korvat.exe" "$other/dataast.sdb") ||
+    fail "portable: korvat.exe <folder> did not run as it should"
+  [ -f "$other/rptaset.lrf" ] || fail "portable: the templates were not copied into $other"
+  echo "installer: portable zip: started from its folder, register made in the folder given"
+fi

@@ -45,4 +45,4 @@ label() {
 }
 timed "label through Wine's spooler" label
 setup=$(ls dist/KORVAT-*-win64-setup.exe | head -n1)
-timed "installer under Wine" tests/windows/installer.sh "$setup"
+timed "installer and zip under Wine" tests/windows/installer.sh "$setup" "${setup%-setup.exe}-portable.zip"
