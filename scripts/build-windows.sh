@@ -279,6 +279,12 @@ stage "libcsv: $(cat "$prefix/.built-libcsv")"
 
 # --- KORVAT ---------------------------------------------------------------
 bld=$out/korvat
+# A build made with another Qt (or cache) cannot change its toolchain.
+if [ -f "$bld/CMakeCache.txt" ] &&
+  ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$qt/lib/cmake/Qt6/qt.toolchain.cmake" "$bld/CMakeCache.txt"; then
+  say "the build in $bld was made with another Qt: starting it afresh"
+  rm -rf "$bld"
+fi
 launcher=$(command -v ccache || true)
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
 # The server register needs libpq for Windows, which is not built yet.

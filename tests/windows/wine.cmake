@@ -9,7 +9,9 @@ get_filename_component(wine_dir ${KORVAT_WINE64} DIRECTORY)
 find_program(KORVAT_WINESERVER NAMES wineserver64 wineserver PATHS ${wine_dir} /usr/lib/wine
              NO_CMAKE_FIND_ROOT_PATH)
 
-# Wine sees the Linux tree as drive Z:.
+# Wine sees the Linux tree as drive Z:; a path the test programs are given
+# starts with it.
+set(KORVAT_SEEN_ROOT "Z:")
 set(KORVAT_TEMPLATE_DIR_SEEN "Z:${PROJECT_SOURCE_DIR}/templates")
 
 # The DLLs the test programs load: Qt's, and the compiler's run time.
