@@ -25,6 +25,12 @@ apt-get install -y --no-install-recommends \
 # mingw-w64 and run under Wine by the tests.
 apt-get install -y --no-install-recommends \
   file dpkg-dev desktop-file-utils appstream mingw-w64 wine64
+# The Windows build (scripts/build-windows.sh): Debian's library sources are
+# fetched with apt-get source and built with mingw-w64 and Ninja (SQLite's
+# amalgamation needs tclsh), icons drawn as PNGs, zlib for Windows, the NSIS
+# installer and the portable zip; Wine, Xvfb and CUPS test it.
+apt-get install -y --no-install-recommends \
+  ninja-build tcl librsvg2-bin libz-mingw-w64-dev nsis zip unzip xz-utils ca-certificates
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
   sed -i 's/^# *id_ID.UTF-8 UTF-8/id_ID.UTF-8 UTF-8/' /etc/locale.gen

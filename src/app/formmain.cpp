@@ -389,7 +389,7 @@ void TFormMain::MenuKeluarClick()
 
 void TFormMain::MenuTentangProgramClick()
 {
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("KORVAT"),
         QStringLiteral("Mengelola inventori aset dengan mudah."),
         QString(),
@@ -399,6 +399,12 @@ void TFormMain::MenuTentangProgramClick()
         QString(),
         QStringLiteral("Versi " KORVAT_VERSION),
     };
+#ifdef KORVAT_TANPA_SERVER
+    // A build without libpq: the clerk learns it before looking for the menu.
+    lines << QString()
+          << QStringLiteral("Register bersama di server (PostgreSQL) belum tersedia pada "
+                            "versi Windows ini; register di berkas dataast.sdb berjalan seperti biasa.");
+#endif
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
 }
 

@@ -11,6 +11,35 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include "registerfolder.h"
+#include "ui/dialogs.h"
+
+#include <QDir>
+
+namespace {
+// Started from the Start menu or as `korvat.exe [folder]`: what the Linux
+// launcher does before it starts the program, korvat.exe does itself.
+int enterRegisterFolder()
+{
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 2) {
+        Dialogs::Galat(nullptr, QStringLiteral("Pemakaian: korvat.exe [folder]"));
+        return 2;
+    }
+    const QString folder = args.size() == 2 ? QDir::fromNativeSeparators(args.at(1))
+                                            : RegisterFolder::defaultFolder();
+    const bool ok = Dialogs::guarded(nullptr, QStringLiteral("Register tidak dapat dibuka"), [&] {
+        RegisterFolder::prepare(folder, QCoreApplication::applicationDirPath());
+    });
+    if (!ok)
+        return EXIT_FAILURE;
+    QDir::setCurrent(folder);
+    return 0;
+}
+} // namespace
+#endif
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,6 +48,13 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("id.korvat.Korvat"));
     QApplication::setWindowIcon(Icons::korvat());
     installTranslation(app);
+#ifdef Q_OS_WIN
+    // korvat.exe [folder] prepares its register folder itself; this build
+    // has no server register.
+    if (const int refused = enterRegisterFolder())
+        return refused;
+    const QString name;
+#else
     // korvat [folder | postgresql://... | service=NAME]: without one, the
     // server register opened last, else dataast.sdb in the working folder.
     QString name;
@@ -42,6 +78,7 @@ int main(int argc, char *argv[])
         // The launcher sets KORVAT_FOLDER when it was given a folder.
         name = RegisterTerakhir::server();
     }
+#endif
     try {
         Program program;
         if (!name.isEmpty())
@@ -50,6 +87,10 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "KORVAT: %s\n", e.what());
+#ifdef Q_OS_WIN
+        // A Windows program has no console to read stderr in.
+        Dialogs::Galat(nullptr, QStringLiteral("KORVAT: ") + Dialogs::errorText(e));
+#endif
         return EXIT_FAILURE;
     }
 }

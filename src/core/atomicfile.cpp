@@ -135,8 +135,15 @@ void replace(const QString &from, const QString &to)
     const bool ok =
         std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
-    if (!ok)
-        throw Failure(to, reasonOf(lastError()));
+    if (!ok) {
+        const int e = lastError();
+#ifdef Q_OS_WIN
+        // Windows refuses a folder's name as a denied access.
+        if (DWORD(e) == ERROR_ACCESS_DENIED && QFileInfo(to).isDir())
+            throw Failure(to, QStringLiteral("nama itu dipakai sebuah folder"));
+#endif
+        throw Failure(to, reasonOf(e));
+    }
 #ifndef Q_OS_WIN
     // The rename itself lasts once the folder is synced. The new contents
     // are synced already, so a failure here loses nothing we could undo.

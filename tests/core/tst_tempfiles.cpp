@@ -22,7 +22,11 @@ private slots:
     void initTestCase()
     {
         QProcess gone;
+#ifdef Q_OS_WIN
+        gone.start(QStringLiteral("cmd"), {QStringLiteral("/c"), QStringLiteral("exit")});
+#else
         gone.start(QStringLiteral("true"), {});
+#endif
         QVERIFY(gone.waitForStarted());
         m_deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());

@@ -2,7 +2,11 @@
 bar's close button would (WM_DELETE_WINDOW), then checks the exit and the
 database the program created.
 
-    close_window.py <program> [database, by default dataast.sdb here]"""
+    close_window.py <program> [database, by default dataast.sdb here]
+
+SMOKE_RUNNER names a program to start it with (wine64 for korvat.exe),
+SMOKE_ARGUMENT one argument to give it, SMOKE_TIMEOUT the seconds to wait
+for the window (30)."""
 import ctypes
 import os
 import sqlite3
@@ -39,6 +43,12 @@ x.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long,
                          ctypes.POINTER(XEvent)]
 x.XFlush.argtypes = [ctypes.c_void_p]
 x.XFree.argtypes = [ctypes.c_void_p]
+# A window may go while the tree is walked (Wine makes and drops many): such
+# an error is no failure, where Xlib's own handler would end the script.
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_errors = ErrorHandler(lambda dpy, event: 0)
+x.XSetErrorHandler.argtypes = [ErrorHandler]
+x.XSetErrorHandler(ignore_errors)
 
 
 def windows(dpy, w):
@@ -64,12 +74,15 @@ def title(dpy, w):
 
 
 def main():
-    proc = subprocess.Popen([sys.argv[1]])
+    runner = os.environ.get("SMOKE_RUNNER")
+    argument = os.environ.get("SMOKE_ARGUMENT")
+    proc = subprocess.Popen(([runner] if runner else []) + [sys.argv[1]] +
+                            ([argument] if argument else []))
     dpy = x.XOpenDisplay(None)
     if not dpy:
         sys.exit("smoke: no X display")
     main_window = None
-    deadline = time.time() + 30
+    deadline = time.time() + float(os.environ.get("SMOKE_TIMEOUT", "30"))
     while time.time() < deadline and proc.poll() is None:
         for w in windows(dpy, x.XDefaultRootWindow(dpy)):
             # The caption changes from KORVAT once the database is loaded.
