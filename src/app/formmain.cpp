@@ -8,22 +8,32 @@
 #include "icons.h"
 #include "reportcommand.h"
 #include "ui/dialogs.h"
+#include "ui/layar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 174, 85,
                                                        113, 169, 89,  85, 81, 80,  73};
 const int kPanelWidths[5] = {50, 100, 50, 150, 50};
+const AsetGridModel::Column kMoneyColumns[] = {
+    AsetGridModel::ColHarga,       AsetGridModel::ColDepresiasi1, AsetGridModel::ColDepresiasi2,
+    AsetGridModel::ColDepresiasi3, AsetGridModel::ColDepresiasi4, AsetGridModel::ColDepresiasi5};
+const QString kKeyGeometri = QStringLiteral("jendela/utama/geometri");
+const QString kKeyMaksimal = QStringLiteral("jendela/utama/maksimal");
+const QString kKeyKolom = QStringLiteral("jendela/utama/kolom");
 
 // Lets the window adjust how each cell is drawn.
 class GridCanvas : public QStyledItemDelegate
@@ -182,8 +192,10 @@ TFormMain::TFormMain(QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setHighlightSections(false);
+    // Headers show whole ("Tgl. Pembelian" is wider than its column).
     for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
-        grid->setColumnWidth(c, kColumnWidths[c]);
+        grid->setColumnWidth(
+            c, std::max(kColumnWidths[c], grid->horizontalHeader()->sectionSizeHint(c)));
 
     connect(ui->MenuCari, &QAction::triggered, this, &TFormMain::MenuCariClick);
     connect(ui->MenuTampilAsetTerhapus, &QAction::triggered, this,
@@ -247,6 +259,14 @@ TFormMain::TFormMain(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormMain::updatePulihkanAset);
     updatePulihkanAset();
 
+    // The commands that write to the register; a register that may only be
+    // read disables them all (updateWriteCommands).
+    for (QObject *writer : std::initializer_list<QObject *>{
+             ui->MenuTambahAset, ui->SpeedButton2, ui->MenuPerbaruiData, ui->MenuHapusData,
+             ui->MenuPulihkanAset, ui->MenuDataFiskal, ui->MenuIdentitas, ui->MenuImporData,
+             ui->MenuPulihkanCadangan, ui->MenuPrinterLabel})
+        writer->setProperty("menulis", true);
+
     FormCreate();
 }
 
@@ -274,7 +294,78 @@ void TFormMain::FormCreate()
 {
     ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
     ui->edCari->clear();
+    restoreLayout();
     fitKeterangan();
+}
+
+void TFormMain::restoreLayout()
+{
+    QSettings settings;
+    const QRect saved = settings.value(kKeyGeometri).toRect();
+    // The first start keeps the designed size and place, if they fit.
+    const QRect want = saved.isValid() ? saved : geometry();
+    setGeometry(Layar::clamp(want, Layar::availableArea(want)));
+    if (settings.value(kKeyMaksimal, false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    const QStringList widths = settings.value(kKeyKolom).toString().split(u',');
+    if (widths.size() != AsetGridModel::ColumnCount)
+        return;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c) {
+        if (c == AsetGridModel::ColNoIdx || c == AsetGridModel::ColKeterangan)
+            continue;
+        bool number = false;
+        const int width = widths[c].toInt(&number);
+        if (number && width >= 8 && width <= 2000)
+            ui->sgridData->setColumnWidth(c, width);
+    }
+}
+
+void TFormMain::saveLayout() const
+{
+    QSettings settings;
+    const bool maximised = isMaximized();
+    settings.setValue(kKeyMaksimal, maximised);
+    settings.setValue(kKeyGeometri, maximised ? normalGeometry() : geometry());
+    QStringList widths;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        widths << QString::number(ui->sgridData->columnWidth(c));
+    settings.setValue(kKeyKolom, widths.join(u','));
+}
+
+void TFormMain::fitMoneyColumns()
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    // Book values never pass the price, so the widest texts are in the rows
+    // of the largest and the smallest price.
+    int high = 0;
+    int low = 0;
+    for (int r = 1; r < rows; ++r) {
+        const double harga = m_model->harga(r);
+        if (harga > m_model->harga(high))
+            high = r;
+        if (harga < m_model->harga(low))
+            low = r;
+    }
+    QTableView *grid = ui->sgridData;
+    const QFontMetrics metrics(grid->font());
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    bool widened = false;
+    for (const auto column : kMoneyColumns) {
+        int need = 0;
+        for (const int r : {high, low})
+            need = std::max(need, metrics.horizontalAdvance(m_model->cellText(r, column)));
+        need += margin + 6; // a little air and the grid line
+        if (grid->columnWidth(column) < need) {
+            grid->setColumnWidth(column, need);
+            widened = true;
+        }
+    }
+    if (widened)
+        fitKeterangan();
 }
 
 void TFormMain::FormResize()
@@ -316,7 +407,7 @@ void TFormMain::FormShow()
         m_parts.dmAset->DBCon.DatabaseName = QStringLiteral("dataast.sdb");
         m_parts.dmAset->DBCon.Open();
         Baca_Aset(QString()); // reads the organisation details too
-        if (m_parts.dmAset->DBCon.ForeignObjects())
+        if (m_parts.dmAset->DBCon.ForeignObjects() || m_parts.dmAset->DBCon.ClaimedElsewhere())
             Dialogs::Peringatan(this, m_parts.dmAset->DBCon.ReadOnlyReason());
     });
 }
@@ -329,7 +420,10 @@ void TFormMain::setOrganisasi(const OrgDetails &org)
 
 void TFormMain::updateCaption()
 {
-    setWindowTitle(QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat);
+    QString caption = QStringLiteral("KORVAT - ") + m_org.nama + u' ' + m_org.alamat;
+    if (hanyaBaca())
+        caption += QStringLiteral(" (hanya baca)");
+    setWindowTitle(caption);
     updateEmptyHint();
 }
 
@@ -359,6 +453,7 @@ void TFormMain::FormClose()
     if (m_closed || !m_parts.dmAset)
         return;
     m_closed = true;
+    saveLayout();
     Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
                      [this] { m_parts.dmAset->CloseTable(); });
 }
@@ -429,6 +524,7 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
     m_searched = ui->edCari->text();
     m_loaded = std::move(loaded);
+    fitMoneyColumns();
 
     // With the first list that loads, also when the file opened only on a
     // later command.
@@ -438,6 +534,7 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
         updateCaption();
     }
     updateEmptyHint();
+    updateWriteCommands();
     warnUnreadableDates(m_loaded.unreadableDates);
 }
 
@@ -493,7 +590,6 @@ void TFormMain::RowCells(int row, int first, int count, QString *out) const
     else
         m_model->rowTexts(row - 1, first, count, out);
 }
-
 
 QString TFormMain::StatusPanel(int index) const
 {
@@ -678,5 +774,43 @@ void TFormMain::MenuRiwayatAsetClick()
 
 void TFormMain::updatePulihkanAset()
 {
-    ui->MenuPulihkanAset->setEnabled(RowCount() > 1 && m_model->isDeleted(Row() - 1));
+    ui->MenuPulihkanAset->setEnabled(!hanyaBaca() && RowCount() > 1 &&
+                                     m_model->isDeleted(Row() - 1));
+}
+
+void TFormMain::updateWriteCommands()
+{
+    TSQLConnector *con = m_parts.dmAset ? &m_parts.dmAset->DBCon : nullptr;
+    const QString reason = con && con->Connected() ? con->ReadOnlyReason() : QString();
+    if (reason == m_hanyaBaca)
+        return;
+    m_hanyaBaca = reason;
+    // Only what this function disabled comes back: a command may be off for
+    // reasons of its own.
+    const char *const kMati = "hanyaBacaMati";
+    const auto objects = findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (!object->property("menulis").toBool())
+            continue;
+        auto *action = qobject_cast<QAction *>(object);
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!action && !widget)
+            continue;
+        const bool enabled = action ? action->isEnabled() : widget->isEnabled();
+        if (hanyaBaca()) {
+            object->setProperty(kMati, enabled);
+            if (action)
+                action->setEnabled(false);
+            else
+                widget->setEnabled(false);
+        } else if (object->property(kMati).toBool()) {
+            object->setProperty(kMati, false);
+            if (action)
+                action->setEnabled(true);
+            else
+                widget->setEnabled(true);
+        }
+    }
+    updatePulihkanAset();
+    updateCaption();
 }

@@ -119,6 +119,15 @@ public slots:
     void MenuRiwayatAsetClick();
     // Undelete is offered on a deleted asset's row only.
     void updatePulihkanAset();
+    // A register that may only be read (DBCon.ReadOnlyReason() says why):
+    // every action and button marked with the property "menulis" is
+    // disabled and the caption says "hanya baca"; writable again, those it
+    // disabled come back. Every command that writes carries the mark.
+    void updateWriteCommands();
+
+public:
+    // Whether the open register may only be read, as the commands show it.
+    bool hanyaBaca() const { return !m_hanyaBaca.isEmpty(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -145,6 +154,14 @@ private:
     void updateEmptyHint();
     QLineEdit *totalField(int index) const;
     void warnUnreadableDates(const std::vector<int> &rows);
+    // Per user (QSettings "jendela/utama/..."): the window's place, size and
+    // maximised state, clamped to the screen it opens on, and the width of
+    // every grid column but the one that fills the rest.
+    void restoreLayout();
+    void saveLayout() const;
+    // The money columns as wide as their widest value, never narrower than
+    // the user made them.
+    void fitMoneyColumns();
 
     std::unique_ptr<Ui::TFormMain> ui;
     AsetGridModel *m_model = nullptr;
@@ -157,4 +174,5 @@ private:
     QSet<QString> m_tanggalDiperingatkan; // keys already named in the date warning
     bool m_shown = false;
     bool m_closed = false;
+    QString m_hanyaBaca; // why the register may only be read; empty when writable
 };

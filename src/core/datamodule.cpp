@@ -6,8 +6,10 @@
 #include "riwayat.h"
 #include "schema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -176,13 +178,31 @@ void TSQLConnector::Open()
     const QString name = DatabaseName;
     // A backup or restore killed midway leaves its temporary copies here.
     AtomicFile::removeStale(QFileInfo(name).absolutePath());
+    std::unique_ptr<QLockFile> claim;
+    bool claimedElsewhere = false;
+    if (KlaimProgram) {
+        const QFileInfo info(name);
+        claim = std::make_unique<QLockFile>(
+            info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".lock")));
+        // Held as long as the program runs: only a dead owner makes it stale.
+        claim->setStaleLockTime(0);
+        if (!claim->tryLock(0)) {
+            // A folder where no lock can be made is left to the checks below.
+            claimedElsewhere = claim->error() == QLockFile::LockFailedError;
+            claim.reset();
+        }
+    }
     try {
         korvat::SqliteOptions options;
         options.create = !QFileInfo::exists(name);
         options.busyTimeoutMs = BusyTimeoutMs;
+        if (claimedElsewhere) {
+            options.create = false;
+            options.readOnly = true;
+        }
         auto db = korvat::openSqlite(name, options);
         const bool foreign = Schema::hasForeignObjects(*db);
-        if (foreign) {
+        if (foreign && !claimedElsewhere) {
             // Only read, so none of the file's triggers can ever run.
             db.reset();
             options.create = false;
@@ -193,6 +213,8 @@ void TSQLConnector::Open()
         m_generasi = readGenerasi(*db);
         m_db = std::move(db);
         m_foreign = foreign;
+        m_claimedElsewhere = claimedElsewhere;
+        m_claim = std::move(claim);
         m_retry = false;
     } catch (const std::exception &e) {
         m_retry = true;
@@ -206,6 +228,8 @@ void TSQLConnector::Close()
     m_db.reset();
     m_retry = false;
     m_foreign = false;
+    m_claimedElsewhere = false;
+    m_claim.reset();
 }
 
 QString TSQLConnector::ReadOnlyReason()
@@ -213,6 +237,12 @@ QString TSQLConnector::ReadOnlyReason()
     if (!m_db || !m_db->readOnly())
         return {};
     const QString name = QFileInfo(m_db->location()).fileName();
+    if (m_claimedElsewhere)
+        return QStringLiteral("Basis data \"%1\" sedang dibuka oleh KORVAT lain, sehingga di sini "
+                              "hanya dibuka untuk dibaca dan perubahan tidak dapat disimpan. "
+                              "Ubahlah data di KORVAT yang lain itu, atau tutup KORVAT yang lain "
+                              "lalu buka kembali program ini.")
+            .arg(name);
     if (m_foreign)
         return QStringLiteral("Basis data \"%1\" berisi trigger atau view yang tidak dibuat oleh "
                               "KORVAT, sehingga hanya dibuka untuk dibaca dan perubahan tidak "

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLockFile;
+
 namespace korvat {
 class Engine;
 class Statement;
@@ -86,6 +88,12 @@ public:
     QString DatabaseName;
     // How long a statement waits for another program's lock on the file.
     int BusyTimeoutMs = 5000;
+    // Whether Open claims the file for this program: the first program to
+    // open it holds a lock file beside it until Close (a crashed program
+    // leaves no claim behind), and a second program that finds the claim
+    // opens the file for reading only. Off, connections of one program
+    // share the file as before.
+    bool KlaimProgram = false;
 
     TSQLConnector();
     ~TSQLConnector();
@@ -101,6 +109,9 @@ public:
     bool Connected() const { return m_db != nullptr; }
     // Whether the open file holds triggers or views and may only be read.
     bool ForeignObjects() const { return m_foreign; }
+    // Whether another program held the file's claim at Open, so this one
+    // may only read it (see KlaimProgram).
+    bool ClaimedElsewhere() const { return m_claimedElsewhere; }
     // Why the open file may only be read, for the user; empty when it may
     // be written.
     QString ReadOnlyReason();
@@ -114,6 +125,8 @@ private:
     std::unique_ptr<korvat::Engine> m_db;
     bool m_retry = false; // the last Open failed
     bool m_foreign = false;
+    bool m_claimedElsewhere = false;
+    std::unique_ptr<QLockFile> m_claim;
     // The register's generation as this connection knows it, and the last
     // one this program made itself (by a restore).
     qint64 m_generasi = 0;

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace Dialogs {
 
@@ -114,34 +116,61 @@ QString suffixOf(const QString &filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// Qt's own file dialog, not the platform's, so that it speaks Indonesian.
-QString askFile(QWidget *parent, const Request &request)
+// Where each kind of file box (by its caption) was last used, per user.
+QString folderKey(const QString &caption)
 {
-    Reply reply;
-    if (answered(request, &reply))
-        return reply.yes ? reply.text : QString();
-    QFileDialog dialog(parent, request.caption, QDir::currentPath(), request.text);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
-    if (request.kind == Kind::SaveFile) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
-        dialog.selectFile(request.defaultText);
-        dialog.setDefaultSuffix(suffixOf(request.text));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    QString key = caption.toLower();
+    key.remove(QStringLiteral("..."));
+    for (QChar &c : key)
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    return QStringLiteral("berkas/folder-") + key;
+}
+
+QString lastFolder(const QString &caption)
+{
+    const QString folder = QSettings().value(folderKey(caption)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// Qt's own file dialog, not the platform's, so that it speaks Indonesian.
+// It starts in the folder this kind of box was last used in.
+QString askFile(QWidget *parent, Request request)
+{
+    const QString folder = lastFolder(request.caption);
+    if (!folder.isEmpty() && request.kind == Kind::SaveFile && !request.defaultText.isEmpty())
+        request.defaultText = QDir(folder).filePath(QFileInfo(request.defaultText).fileName());
+    const QString chosen = [&] {
+        Reply reply;
+        if (answered(request, &reply))
+            return reply.yes ? reply.text : QString();
+        QFileDialog dialog(parent, request.caption, folder.isEmpty() ? QDir::currentPath() : folder,
+                           request.text);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+        dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
+        dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
+        dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+        if (request.kind == Kind::SaveFile) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
+            dialog.selectFile(request.defaultText);
+            dialog.setDefaultSuffix(suffixOf(request.text));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }();
+    if (!chosen.isEmpty())
+        QSettings().setValue(folderKey(request.caption), QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 } // namespace
 

@@ -305,7 +305,9 @@ private slots:
                  qPrintable(dialogs.lastText()));
         QCOMPARE(FormMain->RowCount(), 5);
         FormMain->setRow(2);
-        app.action("MenuHapusData")->trigger();
+        // The menu offers no delete; the command itself is refused too.
+        QVERIFY(!app.action("MenuHapusData")->isEnabled());
+        FormMain->MenuHapusDataClick();
         QCOMPARE(dialogs.requests.back().kind, Dialogs::Kind::Error);
         QVERIFY2(dialogs.lastText().contains(QStringLiteral("hanya dibuka untuk dibaca")),
                  qPrintable(dialogs.lastText()));

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -161,9 +162,12 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     m_zoomBox->setObjectName(QStringLiteral("pbZoom"));
     for (const ZoomChoice &z : ZoomChoices)
         m_zoomBox->addItem(QString::fromUtf8(z.label));
-    m_zoomBox->setCurrentIndex(0); // the page's full width
+    // The page's full width, or the zoom the user chose last.
+    const int chosen = QSettings().value(QStringLiteral("pratinjau/zoom"), 0).toInt();
+    const int zoomIndex = chosen >= 0 && chosen < int(std::size(ZoomChoices)) ? chosen : 0;
+    m_zoomBox->setCurrentIndex(zoomIndex);
     m_zoomBox->setToolTip(QStringLiteral("Perbesaran"));
-    m_zoom = 0;
+    m_zoom = ZoomChoices[zoomIndex].zoom;
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this, &ReportPreview::onZoomChosen);
     bar->addSeparator();
@@ -297,8 +301,10 @@ void ReportPreview::setZoom(double zoom)
 
 void ReportPreview::onZoomChosen(int index)
 {
-    if (index >= 0 && index < int(std::size(ZoomChoices)))
+    if (index >= 0 && index < int(std::size(ZoomChoices))) {
         setZoom(ZoomChoices[index].zoom);
+        QSettings().setValue(QStringLiteral("pratinjau/zoom"), index);
+    }
 }
 
 double ReportPreview::effectiveZoom() const

@@ -1,0 +1,236 @@
+#include "app/formmain.h"
+#include "core/formats.h"
+#include "fixture.h"
+#include "sampleassets.h"
+#include "ui/dialogs.h"
+#include "ui/layar.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// What makes the program a desktop program a clerk is at home in: a second
+// program on the same register only reads it, and the window speaks up.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    // Every command marked as one that writes.
+    static QList<QObject *> writers(QWidget *window)
+    {
+        QList<QObject *> out;
+        const auto objects = window->findChildren<QObject *>();
+        for (QObject *o : objects)
+            if (o->property("menulis").toBool())
+                out << o;
+        return out;
+    }
+    static bool enabled(QObject *o)
+    {
+        if (auto *a = qobject_cast<QAction *>(o))
+            return a->isEnabled();
+        return qobject_cast<QWidget *>(o)->isEnabled();
+    }
+
+    static QTableView *grid() { return FormMain->findChild<QTableView *>("sgridData"); }
+
+private slots:
+    // The first program writes; a second one on the same file is told so,
+    // disables every writing command and says "hanya baca" in its caption.
+    // Once the first has ended, the next program writes again.
+    void secondProgramOnlyReads()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        auto first = std::make_unique<ProgramUnderTest>();
+        QVERIFY(dialogs.requests.empty());
+        QVERIFY(!FormMain->windowTitle().contains(QStringLiteral("hanya baca")));
+        const QStringList names = {"MenuTambahAset",  "SpeedButton2",         "MenuPerbaruiData",
+                                   "MenuHapusData",   "MenuDataFiskal",       "MenuIdentitas",
+                                   "MenuImporData",   "MenuPulihkanCadangan", "MenuPulihkanAset",
+                                   "MenuPrinterLabel"};
+        QStringList marked;
+        for (QObject *o : writers(FormMain))
+            marked << o->objectName();
+        for (const QString &name : names)
+            QVERIFY2(marked.contains(name), qPrintable(name));
+
+        Program second;
+        second.dmAset().DBCon.BusyTimeoutMs = 200;
+        second.FormMain().FormShow();
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(dialogs.requests[0].kind, Dialogs::Kind::Warning);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("dibuka oleh KORVAT lain")),
+                 qPrintable(dialogs.lastText()));
+        QVERIFY(second.FormMain().windowTitle().endsWith(QStringLiteral("(hanya baca)")));
+        QVERIFY(second.FormMain().hanyaBaca());
+        QCOMPARE(second.FormMain().RowCount(), 5); // it reads the list
+        for (QObject *o : writers(&second.FormMain()))
+            QVERIFY2(!enabled(o), qPrintable(o->objectName()));
+        // Reading commands stay.
+        QVERIFY(second.FormMain().findChild<QAction *>("MenuCetakDaftar")->isEnabled());
+        QVERIFY(second.FormMain().findChild<QAction *>("MenuEksporData")->isEnabled());
+        // The first still writes.
+        QVERIFY(first->action("MenuTambahAset")->isEnabled());
+        QVERIFY(!FormMain->hanyaBaca());
+
+        first.reset();
+        ProgramUnderTest next;
+        QVERIFY(!FormMain->hanyaBaca());
+        QVERIFY(!FormMain->windowTitle().contains(QStringLiteral("hanya baca")));
+        QVERIFY(next.action("MenuTambahAset")->isEnabled());
+    }
+
+    // The main window's place, size and column widths come back at the next
+    // start; a maximised window comes back maximised.
+    void windowIsRemembered()
+    {
+        WorkFolder work;
+        DialogRecorder dialogs;
+        writeSampleRegister();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect place(area.left() + 40, area.top() + 60, area.width() / 2, area.height() / 2);
+        {
+            ProgramUnderTest app;
+            QVERIFY(!FormMain->isMaximized());
+            FormMain->setGeometry(place);
+            grid()->setColumnWidth(AsetGridModel::ColNamaBarang, 233);
+            grid()->setColumnWidth(AsetGridModel::ColUser, 71);
+            FormMain->close();
+        }
+        {
+            ProgramUnderTest app(ProgramUnderTest::Loaded, ProgramUnderTest::Kept);
+            QCOMPARE(FormMain->geometry(), place);
+            QCOMPARE(grid()->columnWidth(AsetGridModel::ColNamaBarang), 233);
+            QCOMPARE(grid()->columnWidth(AsetGridModel::ColUser), 71);
+            QCOMPARE(grid()->columnWidth(AsetGridModel::ColNoIdx), 0); // still hidden
+            FormMain->showMaximized();
+            QTRY_VERIFY(FormMain->isMaximized());
+            FormMain->close();
+        }
+        {
+            ProgramUnderTest app(ProgramUnderTest::Loaded, ProgramUnderTest::Kept);
+            QVERIFY(FormMain->windowState() & Qt::WindowMaximized);
+        }
+        // Fresh settings: the designed first start.
+        ProgramUnderTest fresh;
+        QVERIFY(!(FormMain->windowState() & Qt::WindowMaximized));
+        QCOMPARE(grid()->columnWidth(AsetGridModel::ColNamaBarang), 174);
+    }
+
+    // A window bigger than the screen or off it is brought inside, with room
+    // for its frame; one that fits stays as it is.
+    void clampedToScreen_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("expected");
+        const QRect area(0, 0, 910, 512); // 1366x768 at 150 %, no panel
+        QTest::newRow("fits") << QRect(100, 50, 600, 400) << QRect(100, 50, 600, 400);
+        QTest::newRow("too big") << QRect(255, 78, 940, 548) << QRect(8, 40, 894, 464);
+        QTest::newRow("off right") << QRect(800, 50, 300, 200) << QRect(602, 50, 300, 200);
+        QTest::newRow("off left, above") << QRect(-500, -300, 300, 200) << QRect(8, 40, 300, 200);
+        QTest::newRow("other screen") << QRect(3000, 2000, 400, 300) << QRect(502, 204, 400, 300);
+    }
+    void clampedToScreen()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, expected);
+        const QRect area(0, 0, 910, 512);
+        const QRect got = Layar::clamp(window, area);
+        QCOMPARE(got, expected);
+        QVERIFY(area.contains(got.adjusted(-8, -40, 8, 8)));
+    }
+
+    // A window saved on a screen that is gone opens inside this one.
+    void savedPlaceOffScreenComesBack()
+    {
+        WorkFolder work;
+        DialogRecorder dialogs;
+        writeSampleRegister();
+        QSettings().clear();
+        QSettings().setValue(QStringLiteral("jendela/utama/geometri"),
+                             QRect(5000, 4000, 3000, 2000));
+        ProgramUnderTest app(ProgramUnderTest::Loaded, ProgramUnderTest::Kept);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(FormMain->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(FormMain->x())
+                                                                     .arg(FormMain->y())
+                                                                     .arg(FormMain->width())
+                                                                     .arg(FormMain->height())));
+    }
+
+    // A building of 2.750.000.000 shows whole in every money column, and
+    // every header whole.
+    void moneyNeverCut_data()
+    {
+        QTest::addColumn<double>("harga");
+        QTest::newRow("building") << 2750000000.0;
+        QTest::newRow("negative") << -2750000000.0;
+        QTest::newRow("largest") << 999999999999.0;
+    }
+    void moneyNeverCut()
+    {
+        QFETCH(double, harga);
+        WorkFolder work;
+        {
+            auto raw = openRaw();
+            createAsetTable(raw);
+            addRow(raw, 1, "Kantor", "G-1", 2458484.5, "Gedung kantor", harga, "-", "", "1");
+            addRow(raw, 2, "Budi", "M-1", 2458484.5, "Meja", 350000, "S-1", "", "1");
+        }
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        QTableView *g = grid();
+        const QFontMetrics metrics(g->font());
+        const int margin =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        for (int c : {AsetGridModel::ColHarga, AsetGridModel::ColDepresiasi1,
+                      AsetGridModel::ColDepresiasi2, AsetGridModel::ColDepresiasi3,
+                      AsetGridModel::ColDepresiasi4, AsetGridModel::ColDepresiasi5}) {
+            const QString text = FormMain->Cells(c, 1);
+            QVERIFY2(
+                g->columnWidth(c) - 1 >= metrics.horizontalAdvance(text) + margin,
+                qPrintable(QStringLiteral("%1: %2 in %3").arg(c).arg(text).arg(g->columnWidth(c))));
+        }
+        QCOMPARE(FormMain->Cells(AsetGridModel::ColHarga, 1), Formats::nilai(harga));
+        for (int c = 1; c < AsetGridModel::ColumnCount; ++c)
+            QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->sectionSizeHint(c),
+                     qPrintable(FormMain->Cells(c, 0)));
+        // The book-value headers say what they hold.
+        QVERIFY(g->model()
+                    ->headerData(AsetGridModel::ColDepresiasi3, Qt::Horizontal, Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("akhir tahun ke-3")));
+    }
+
+    // Each kind of file box starts in the folder it was last used in; a
+    // proposed name keeps its name there.
+    void fileBoxRemembersItsFolder()
+    {
+        QSettings().clear();
+        QTemporaryDir usb;
+        DialogRecorder dialogs;
+        dialogs.fileAnswers << usb.filePath(QStringLiteral("x.csv"));
+        Dialogs::SaveFileName(nullptr, QStringLiteral("Ekspor Data"), QStringLiteral("daftar.csv"),
+                              QStringLiteral("CSV (*.csv)"));
+        QCOMPARE(dialogs.files.back().defaultText, QStringLiteral("daftar.csv"));
+        Dialogs::SaveFileName(nullptr, QStringLiteral("Ekspor Data"),
+                              QStringLiteral("/lain/daftar.csv"), QStringLiteral("CSV (*.csv)"));
+        QCOMPARE(dialogs.files.back().defaultText, QDir(usb.path()).filePath("daftar.csv"));
+        // Another kind of box is not moved.
+        Dialogs::SaveFileName(nullptr, QStringLiteral("Cadangkan Data"), QStringLiteral("a.sdb"),
+                              QStringLiteral("(*.sdb)"));
+        QCOMPARE(dialogs.files.back().defaultText, QStringLiteral("a.sdb"));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
