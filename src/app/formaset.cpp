@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
+#include <QToolTip>
 
 #include <limits>
 
@@ -42,6 +43,19 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     // Stored texts of any length come in and go back whole.
     for (QLineEdit *field : findChildren<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
+    // A refused key is named at the field rather than dropped in silence.
+    for (QLineEdit *field : {ui->edHarga, ui->edNoAset, ui->edUser, ui->edNamaBarang,
+                             ui->edNoSerial, ui->edKeterangan}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::inputRejected, this, [this, field] {
+            if (m_typed.isEmpty() || !m_typed.at(0).isPrint())
+                return;
+            QToolTip::showText(
+                field->mapToGlobal(QPoint(0, field->height())),
+                QStringLiteral("Karakter '%1' tidak dapat dipakai di kolom ini").arg(m_typed),
+                field);
+        });
+    }
     ui->edTglBeli->installEventFilter(this);
     ui->edTglBeli->setToolTip(
         QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
@@ -126,6 +140,8 @@ void TFormAset::fillFromAset(qint64 noidx)
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress)
+        m_typed = static_cast<QKeyEvent *>(event)->text();
     if (watched == ui->edTglBeli &&
         (event->type() == QEvent::MouseButtonDblClick || opensCalendar(event))) {
         edTglBeliDblClick();

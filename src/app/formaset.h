@@ -78,4 +78,5 @@ private:
     Mode m_mode = Mode::New;
     QHash<const QLineEdit *, QString> m_filled; // text each field was filled with
     AsetVersi m_dibaca;                         // the asset as read in mode "edit"
+    QString m_typed;                            // the text of the last key pressed in a field
 };

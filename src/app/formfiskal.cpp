@@ -4,6 +4,7 @@
 #include "core/fiskalstore.h"
 #include "core/formats.h"
 #include "ui/dialogs.h"
+#include "ui/layar.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -17,6 +18,9 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
       m_noidx(aset.noidx), m_harga(harga), m_daftar(std::move(daftar)), m_salah(salah)
 {
     ui->setupUi(this);
+    // Taller than a small screen at 150 %: the fields scroll, Simpan and
+    // Batal stay in view.
+    Layar::scrollAboveButtons(this, ui->layoutTombol);
     ui->lbAset->setText(QStringLiteral("%1 - %2, harga %3, dibeli %4")
                             .arg(aset.noaset, aset.namaaset, Formats::nilai(double(harga)),
                                  Formats::tanggal(aset.tglbeli)));

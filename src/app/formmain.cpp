@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QSettings>
 #include <QShortcut>
@@ -267,10 +269,81 @@ TFormMain::TFormMain(QWidget *parent)
              ui->MenuPulihkanCadangan, ui->MenuPrinterLabel})
         writer->setProperty("menulis", true);
 
+    addDesktopHabits();
     FormCreate();
 }
 
 TFormMain::~TFormMain() = default;
+
+void TFormMain::addDesktopHabits()
+{
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(QStringLiteral("pintasMuatUlang"));
+    connect(reload, &QShortcut::activated, this, &TFormMain::MenuCariClick);
+    ui->MenuKeluar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ui->edCari->installEventFilter(this); // Escape clears the search
+
+    GridView *grid = ui->sgridData;
+    for (QHeaderView *header : {grid->horizontalHeader(), grid->fixedView()->horizontalHeader()}) {
+        header->setSectionsClickable(true);
+        connect(header, &QHeaderView::sectionClicked, this, &TFormMain::headerClicked);
+    }
+    for (QTableView *view : {static_cast<QTableView *>(grid), grid->fixedView()}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            gridContextMenu(view->viewport()->mapTo(ui->sgridData->viewport(), pos));
+        });
+    }
+}
+
+void TFormMain::headerClicked(int column)
+{
+    // Through the menu item, so its check mark follows.
+    QAction *sort = nullptr;
+    switch (column) {
+    case AsetGridModel::ColUser:
+        sort = ui->MenuUrutUser;
+        break;
+    case AsetGridModel::ColNoAset:
+        sort = ui->MenuUrutNoAset;
+        break;
+    case AsetGridModel::ColTglBeli:
+        sort = ui->MenuUrutTglPembelian;
+        break;
+    case AsetGridModel::ColNamaBarang:
+        sort = ui->MenuUrutNamaBarang;
+        break;
+    case AsetGridModel::ColHarga:
+        sort = ui->MenuUrutHargaBeli;
+        break;
+    default:
+        return;
+    }
+    sort->trigger();
+}
+
+void TFormMain::gridContextMenu(const QPoint &pos)
+{
+    const QModelIndex index = ui->sgridData->indexAt(pos);
+    if (index.isValid())
+        setRow(index.row() + 1);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menuAset"));
+    if (RowCount() > 1) {
+        menu.addAction(ui->MenuPerbaruiData);
+        menu.addAction(ui->MenuHapusData);
+        if (ui->MenuPulihkanAset->isEnabled())
+            menu.addAction(ui->MenuPulihkanAset);
+        menu.addAction(ui->MenuRiwayatAset);
+        menu.addAction(ui->MenuDataFiskal);
+        menu.addSeparator();
+        menu.addAction(ui->MenuCetakBarcode);
+        menu.addAction(ui->MenuCetakBarcodeSampai);
+        menu.addSeparator();
+    }
+    menu.addAction(ui->MenuTambahAset);
+    menu.exec(ui->sgridData->viewport()->mapToGlobal(pos));
+}
 
 void TFormMain::setParts(const Parts &parts)
 {
@@ -302,9 +375,14 @@ void TFormMain::restoreLayout()
 {
     QSettings settings;
     const QRect saved = settings.value(kKeyGeometri).toRect();
-    // The first start keeps the designed size and place, if they fit.
-    const QRect want = saved.isValid() ? saved : geometry();
-    setGeometry(Layar::clamp(want, Layar::availableArea(want)));
+    if (saved.isValid()) {
+        setGeometry(Layar::clamp(saved, Layar::availableArea(saved)));
+    } else {
+        // The first start keeps the designed size where it fits and leaves
+        // the place to the window manager.
+        const QRect area = Layar::availableArea(geometry());
+        resize(size().boundedTo(area.size() - Layar::kFrame));
+    }
     if (settings.value(kKeyMaksimal, false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -660,6 +738,15 @@ void TFormMain::MenuHapusDataClick()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->edCari && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        const bool searched = !m_searched.isEmpty();
+        ui->edCari->clear();
+        if (searched)
+            MenuCariClick();
+        return true;
+    }
     if (watched == ui->MenuCari && event->type() == QEvent::Shortcut) {
         // The shortcut readies a new search; the menu item runs it.
         ui->edCari->setFocus(Qt::ShortcutFocusReason);

@@ -1,7 +1,10 @@
 #include "layar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace Layar {
@@ -43,6 +46,73 @@ void fit(QWidget *window)
     const QRect fitted = clamp(now, availableArea(now));
     if (fitted != now)
         window->setGeometry(fitted);
+}
+
+namespace {
+class WindowFitter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+                !widget->isMaximized() && !widget->isFullScreen())
+                fit(widget);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void fitEveryWindow()
+{
+    static WindowFitter *fitter = nullptr;
+    if (!fitter && qApp) {
+        fitter = new WindowFitter(qApp);
+        qApp->installEventFilter(fitter);
+    }
+}
+
+void scrollAboveButtons(QWidget *window, QLayout *buttons)
+{
+    auto *top = qobject_cast<QBoxLayout *>(window->layout());
+    if (!top)
+        return;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("isiGulir"));
+    auto *inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(top->spacing());
+    bool hasButtons = false;
+    while (top->count() > 0) {
+        const int stretch = top->stretch(0);
+        QLayoutItem *item = top->takeAt(0);
+        if (item->layout() == buttons) { // a layout is its own item
+            hasButtons = true;
+            continue;
+        }
+        if (QWidget *w = item->widget()) {
+            inner->addWidget(w, stretch);
+            delete item;
+        } else if (QLayout *l = item->layout()) {
+            inner->addLayout(l, stretch);
+        } else {
+            inner->addItem(item);
+        }
+    }
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("gulirIsi"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    top->addWidget(scroll, 1);
+    if (hasButtons)
+        top->addLayout(buttons);
 }
 
 } // namespace Layar

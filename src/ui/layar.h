@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLayout;
 class QWidget;
 
 // Windows that fit the screen they open on, at any scale factor.
@@ -21,5 +22,14 @@ QRect availableArea(const QRect &window);
 
 // Keeps a top-level window (not yet shown, or shown) inside that area.
 void fit(QWidget *window);
+
+// From now on every window and dialog of the program is fitted as it is
+// shown (menus and tooltips are left to Qt).
+void fitEveryWindow();
+
+// Puts everything of window's top box layout but the row of buttons into a
+// scroll area, so a window taller than the screen scrolls its fields and
+// keeps its buttons in view. The layout's own items stay as they are.
+void scrollAboveButtons(QWidget *window, QLayout *buttons);
 
 } // namespace Layar

@@ -1,3 +1,4 @@
+#include "app/formfiskal.h"
 #include "app/formmain.h"
 #include "core/formats.h"
 #include "fixture.h"
@@ -8,11 +9,15 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -229,6 +234,113 @@ private slots:
         Dialogs::SaveFileName(nullptr, QStringLiteral("Cadangkan Data"), QStringLiteral("a.sdb"),
                               QStringLiteral("(*.sdb)"));
         QCOMPARE(dialogs.files.back().defaultText, QStringLiteral("a.sdb"));
+    }
+
+    // The fiscal window on a screen too short for it: its fields scroll,
+    // Simpan and Batal stay whole inside it.
+    void fiscalWindowKeepsItsButtons()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        const AsetRecord aset = dmAset->ReadAset(1);
+        TFormFiskal form(FormMain, *dmAset, aset, qint64(aset.harga), std::nullopt, {}, {});
+        form.resize(560, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("gulirIsi"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(form.findChild<QWidget *>("cbxKelompok")));
+        QVERIFY(scroll->widget()->isAncestorOf(form.findChild<QWidget *>("sgridJadwal")));
+        for (const char *name : {"bbtnSimpan", "bbtnBatal"}) {
+            auto *button = form.findChild<QPushButton *>(name);
+            QVERIFY(button->isVisible());
+            QVERIFY(!scroll->isAncestorOf(button));
+            const QRect inForm(button->mapTo(&form, QPoint(0, 0)), button->size());
+            QVERIFY2(form.rect().contains(inForm), name);
+        }
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    }
+
+    // F5 reloads, Escape in the search box clears it and reloads, a header
+    // click sorts through the sort menu, Ctrl+Q quits.
+    void desktopHabits()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        FormMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        QCOMPARE(app.action("MenuKeluar")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+        grid()->horizontalHeader()->sectionClicked(AsetGridModel::ColNamaBarang);
+        QVERIFY(app.action("MenuUrutNamaBarang")->isChecked());
+        QCOMPARE(FormMain->Cells(AsetGridModel::ColNamaBarang, 1),
+                 QStringLiteral("Laptop \"Pro\" 14"));
+        grid()->horizontalHeader()->sectionClicked(AsetGridModel::ColHarga);
+        QVERIFY(app.action("MenuUrutHargaBeli")->isChecked());
+        QVERIFY(!app.action("MenuUrutNamaBarang")->isChecked());
+        grid()->horizontalHeader()->sectionClicked(AsetGridModel::ColKeterangan); // no such sort
+        QVERIFY(app.action("MenuUrutHargaBeli")->isChecked());
+
+        auto *search = FormMain->findChild<QLineEdit *>("edCari");
+        search->setText(QStringLiteral("Meja"));
+        app.action("MenuCari")->trigger();
+        QCOMPARE(FormMain->RowCount(), 2);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(FormMain->RowCount(), 5);
+
+        {
+            auto raw = openRaw();
+            addRow(raw, 9, "Baru", "Z-9", 2458484.5, "Kipas", 100, "S-9", "", "1");
+        }
+        QTest::keyClick(FormMain, Qt::Key_F5);
+        QCOMPARE(FormMain->RowCount(), 6);
+    }
+
+    // A key the field's key set refuses is named at the field; the field
+    // keeps its text, and an accepted key shows nothing.
+    void refusedCharacterIsNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<char>("key");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("slash in a text")
+            << "edNamaBarang" << '/' << "Karakter '/' tidak dapat dipakai di kolom ini";
+        QTest::newRow("dot in the price")
+            << "edHarga" << '.' << "Karakter '.' tidak dapat dipakai di kolom ini";
+        QTest::newRow("letter in the price")
+            << "edHarga" << 'x' << "Karakter 'x' tidak dapat dipakai di kolom ini";
+        QTest::newRow("accepted") << "edNamaBarang" << 'a' << "";
+    }
+    void refusedCharacterIsNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(char, key);
+        QFETCH(QString, hint);
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        FormAset->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormAset));
+        QToolTip::hideText();
+        auto *edit = app.asetField<QLineEdit>(field.toLatin1().constData());
+        edit->setText(QStringLiteral("12"));
+        edit->setFocus();
+        QTest::keyClick(edit, key);
+        if (hint.isEmpty()) {
+            QCOMPARE(edit->text(), QStringLiteral("12") + QChar::fromLatin1(key));
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), hint);
+        }
+        FormAset->hide();
     }
 };
 

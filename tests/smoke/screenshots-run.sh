@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The inside of screenshots.sh, run under Xvfb in the register's folder:
+# opens each window by the keys a clerk would press and takes the screen.
+set -euo pipefail
+exe=$1
+out=$2
+"$exe" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  xdotool search --name "^KORVAT - " >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 1.5
+main=$(xdotool search --name "^KORVAT - " | head -1)
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+shot() { sleep 1.2; import -window root "$out/$1.png"; }
+keys() { xdotool key --delay 80 "$@"; }
+menu() { # <menu letter> <downs>
+  keys "alt+$1"
+  for _ in $(seq "$2"); do keys Down; done
+  keys Return
+}
+shot utama
+keys Insert; shot tambah-aset; keys Escape; sleep 0.5
+keys F2; shot edit-aset; keys Escape; sleep 0.5
+menu f 11; shot data-fiskal; keys Escape; sleep 0.5
+menu f 12; shot identitas; keys Escape; sleep 0.5
+menu c 1; sleep 1; shot pratinjau-daftar; keys Escape; sleep 0.5
+menu c 2; sleep 1; shot pratinjau-depresiasi; keys Escape; sleep 0.5
+menu c 5; shot cetak-barcode; keys Escape; sleep 0.5
+menu f 15; shot cadangkan; keys Escape; sleep 0.5
+keys alt+b; shot menu-bantuan; keys Escape Escape; sleep 0.3
+keys ctrl+q
+wait $pid || true
