@@ -34,7 +34,8 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(365, 264);
+    // Below the designed form: the price in words.
+    setFixedSize(365, 282);
     // The price takes the digit key set, the other fields the text key set.
     ui->edHarga->setValidator(new KeyFilter(KeyFilter::isDigitKey, ui->edHarga));
     for (QLineEdit *field :
@@ -61,6 +62,11 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
         QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
                        "tanggal"));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
+    connect(ui->bbtnBatal, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->edHarga, &QLineEdit::textChanged, this, &TFormAset::showHarga);
+    QFont small = ui->lbTerbilang->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    ui->lbTerbilang->setFont(small);
     FormCreate();
 }
 
@@ -69,6 +75,42 @@ TFormAset::~TFormAset() = default;
 void TFormAset::FormCreate()
 {
     CalendarDialog1.Date = QDate::currentDate();
+}
+
+void TFormAset::showHarga()
+{
+    // The price as it will be stored: a pasted "1.250.000,00" keeps its
+    // digits only and reads 125000000.
+    double harga = 0;
+    if (!Formats::readHarga(ui->edHarga->text(), &harga) || !Formats::hargaDalamBatas(harga)) {
+        ui->lbHargaTeks->clear();
+        ui->lbTerbilang->clear();
+        return;
+    }
+    const QString rupiah = QStringLiteral("Rp ") + Formats::nilai(harga);
+    ui->lbHargaTeks->setText(rupiah);
+    ui->lbTerbilang->setText(rupiah + QStringLiteral(" \u2014 ") +
+                             Formats::terbilang(qint64(harga)) + QStringLiteral(" rupiah"));
+}
+
+QStringList TFormAset::typed() const
+{
+    QStringList texts;
+    for (const QLineEdit *field : {ui->edNoAset, ui->edUser, ui->edTglBeli, ui->edNamaBarang,
+                                   ui->edHarga, ui->edNoSerial, ui->edKeterangan})
+        texts << field->text();
+    return texts;
+}
+
+void TFormAset::reject()
+{
+    // Escape, Batal and the close button alike: typed changes are not
+    // thrown away unasked.
+    if (isVisible() && typed() != m_awal &&
+        !Dialogs::Konfirmasi(this, QStringLiteral("Perubahan yang sudah diketik belum disimpan. "
+                                                  "Tutup dan buang perubahan itu?")))
+        return;
+    QDialog::reject();
 }
 
 void TFormAset::setMode(Mode mode)
@@ -105,6 +147,7 @@ void TFormAset::New_Form()
     const QString next = QString::number(m_dmAset.NextNoIdx());
     ui->ednoidx->setText(next);
     ui->edNoAset->setText(next);
+    m_awal = typed();
 }
 
 void TFormAset::fill(QLineEdit *field, const QString &text)
@@ -136,6 +179,7 @@ void TFormAset::fillFromAset(qint64 noidx)
     fill(ui->edHarga, harga);
     fill(ui->edNoSerial, aset.noserial);
     fill(ui->edKeterangan, aset.keterangan);
+    m_awal = typed();
 }
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -341,6 +343,91 @@ private slots:
             QCOMPARE(QToolTip::text(), hint);
         }
         FormAset->hide();
+    }
+
+    // Escape, Batal or the close button with typed changes ask first; No
+    // keeps the dialog and the text, Yes closes; untouched, it just closes.
+    void cancelAsksBeforeThrowingAway_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("answer");
+        for (const char *how : {"Escape", "Batal", "close"}) {
+            QTest::addRow("%s, untouched", how) << how << false << true;
+            QTest::addRow("%s, typed, keep", how) << how << true << false;
+            QTest::addRow("%s, typed, discard", how) << how << true << true;
+        }
+    }
+    void cancelAsksBeforeThrowingAway()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, typed);
+        QFETCH(bool, answer);
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs(answer);
+        ProgramUnderTest app;
+        FormMain->setRow(1);
+        bool stillOpen = false;
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto *edit = app.asetField<QLineEdit>("edNamaBarang");
+            if (typed)
+                edit->setText(QStringLiteral("Laptop baru"));
+            if (how == QLatin1String("Escape"))
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else if (how == QLatin1String("Batal"))
+                FormAset->findChild<QPushButton *>("bbtnBatal")->click();
+            else
+                FormAset->close();
+            stillOpen = FormAset->isVisible();
+            name = edit->text();
+            FormAset->hide(); // ends exec() without asking
+        });
+        app.action("MenuPerbaruiData")->trigger();
+        QCOMPARE(dialogs.requests.size(), size_t(typed ? 1 : 0));
+        if (typed)
+            QCOMPARE(dialogs.requests[0].kind, Dialogs::Kind::Question);
+        QCOMPARE(stillOpen, typed && !answer);
+        QCOMPARE(name, typed ? QStringLiteral("Laptop baru") : QStringLiteral("Laptop \"Pro\" 14"));
+        QCOMPARE(ProgramUnderTest::rows()[0],
+                 QStringLiteral("1 A-001 Laptop \"Pro\" 14 12500000 1"));
+    }
+
+    // Beside the price, the number as it will be stored and in words: a
+    // pasted "1.250.000,00" holds 125000000.
+    void priceInWords_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("grouped with cents")
+            << "1.250.000,00"
+            << "Rp 125.000.000"
+            << "Rp 125.000.000 \u2014 seratus dua puluh lima juta rupiah";
+        QTest::newRow("building") << "2750000000"
+                                  << "Rp 2.750.000.000"
+                                  << "Rp 2.750.000.000 \u2014 dua miliar tujuh ratus lima puluh "
+                                     "juta rupiah";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void priceInWords()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, beside);
+        QFETCH(QString, words);
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        auto *harga = app.asetField<QLineEdit>("edHarga");
+        harga->setFocus();
+        harga->clear();
+        harga->insert(pasted); // as a paste: the key set keeps the digits
+        QCOMPARE(FormAset->findChild<QLabel *>("lbHargaTeks")->text(), beside);
+        QCOMPARE(FormAset->findChild<QLabel *>("lbTerbilang")->text(), words);
     }
 };
 

@@ -14,6 +14,7 @@ for scale in 1 1.5; do
   work=$(mktemp -d)
   mkdir -p "$out/$tag"
   python3 "$here/contoh_register.py" "$work/dataast.sdb"
+  cp "$here"/../../templates/*.lrf "$work/"
   (cd "$work" && XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb \
     LANG=id_ID.UTF-8 LC_ALL=id_ID.UTF-8 \
     xvfb-run -a -s "-screen 0 1366x768x24" bash "$here/screenshots-run.sh" "$exe" "$out/$tag")
