@@ -1,12 +1,16 @@
+#include "app/calendardialog.h"
 #include "app/formfiskal.h"
 #include "app/formmain.h"
 #include "core/formats.h"
 #include "fixture.h"
+#include "modaldialog.h"
 #include "sampleassets.h"
 #include "ui/dialogs.h"
 #include "ui/layar.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -428,6 +433,31 @@ private slots:
         harga->insert(pasted); // as a paste: the key set keeps the digits
         QCOMPARE(FormAset->findChild<QLabel *>("lbHargaTeks")->text(), beside);
         QCOMPARE(FormAset->findChild<QLabel *>("lbTerbilang")->text(), words);
+    }
+
+    // Enter after typing a year in the calendar shows that year and keeps
+    // the calendar open; OK then hands back a day of it.
+    void calendarTakesATypedYear()
+    {
+        int shownYear = 0;
+        bool openAfterEnter = false;
+        whenModal<QWidget>([&](QWidget *dialog) {
+            auto *calendar = dialog->findChild<QCalendarWidget *>();
+            calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"))->click();
+            auto *year = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+            QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(year, QStringLiteral("2031"));
+            QTest::keyClick(year, Qt::Key_Return);
+            openAfterEnter = dialog->isVisible();
+            shownYear = calendar->yearShown();
+            dialog->findChild<QDialogButtonBox *>()->buttons().constFirst()->click();
+        });
+        CalendarDialog calendar;
+        calendar.Date = QDate(2026, 3, 15);
+        QVERIFY(calendar.Execute(nullptr));
+        QVERIFY(openAfterEnter);
+        QCOMPARE(shownYear, 2031);
+        QCOMPARE(calendar.Date.year(), 2031);
     }
 };
 
