@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 namespace Layar {
@@ -110,6 +111,10 @@ void scrollAboveButtons(QWidget *window, QLayout *buttons)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // Only the height scrolls: the window keeps the width its fields need.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(content->minimumSizeHint().width() +
+                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     top->addWidget(scroll, 1);
     if (hasButtons)
         top->addLayout(buttons);

@@ -268,6 +268,10 @@ private slots:
             QVERIFY2(form.rect().contains(inForm), name);
         }
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        // Only the height scrolls: the long check box text shows whole.
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        auto *semua = form.findChild<QWidget *>("cbxSemua");
+        QVERIFY(semua->width() >= semua->sizeHint().width());
     }
 
     // F5 reloads, Escape in the search box clears it and reloads, a header

@@ -92,6 +92,7 @@ private slots:
     void drawsOnlyTheVisiblePart_data();
     void drawsOnlyTheVisiblePart();
     void toolbarButtonsHaveIconsAndTexts();
+    void narrowWindowKeepsExitAndPages();
     void findReportsProgressAndStopsWhenCancelled();
     void progressOutlivesItsWindow();
     void failuresAndNoticesGoThroughTheSeam_data();
@@ -279,6 +280,32 @@ void TestReportPreview::toolbarButtonsHaveIconsAndTexts()
     for (const char *name : {"pbLoad", "pbSave", "pbPrint", "pbFind", "pbHelp", "pbExit"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
     QVERIFY(preview.findChild<QWidget *>(QStringLiteral("pbZoom")));
+}
+
+// Too narrow for the texts (a small screen at 150 %), the bar shows icons
+// only, and Keluar and the page buttons stay on it; wide, the texts come back.
+void TestReportPreview::narrowWindowKeepsExitAndPages()
+{
+    ReportPreview preview(sample());
+    auto *bar = preview.findChild<QToolBar *>();
+    auto button = [bar](const char *name) -> QToolButton * {
+        for (QAction *a : bar->actions())
+            if (a->objectName() == QLatin1String(name))
+                return qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        return nullptr;
+    };
+    auto onBar = [bar](QWidget *w) {
+        return w->isVisible() &&
+               bar->rect().contains(QRect(w->mapTo(bar, QPoint(0, 0)), w->size()));
+    };
+    preview.resize(700, 400);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    for (const char *name : {"pbExit", "pbLast", "pbNext"})
+        QTRY_VERIFY2(onBar(button(name)), name);
+    QCOMPARE(button("pbExit")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    preview.resize(1400, 600);
+    QTRY_COMPARE(button("pbExit")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 void TestReportPreview::findReportsProgressAndStopsWhenCancelled()

@@ -243,6 +243,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    m_bar = bar;
+    m_barFullWidth = bar->sizeHint().width();
     layout->addWidget(m_scroll);
 
     setReport(report);
@@ -380,6 +382,11 @@ void ReportPreview::renderVisible()
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // Too narrow for the texts (a small screen, a large scale): icons only,
+    // so Keluar and the page buttons stay on the bar; the texts become tooltips.
+    if (m_bar)
+        m_bar->setToolButtonStyle(width() >= m_barFullWidth ? Qt::ToolButtonTextBesideIcon
+                                                            : Qt::ToolButtonIconOnly);
     if (m_zoom <= 0)
         render();
     else

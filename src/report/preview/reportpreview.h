@@ -6,12 +6,12 @@
 #include <QDialog>
 #include <QImage>
 
-
 class QComboBox;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QAction;
+class QToolBar;
 
 // The modal preview of a prepared report: zoom, load, save, print, find, help
 // and exit, plus PDF export and page navigation. Only the page on screen is
@@ -92,6 +92,8 @@ private:
     PageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_zoomBox = nullptr;
+    QToolBar *m_bar = nullptr;
+    int m_barFullWidth = 0; // the bar's width with its texts
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QAction *m_first = nullptr, *m_prev = nullptr, *m_next = nullptr, *m_last = nullptr;
