@@ -3,16 +3,24 @@
 #include "core/error.h"
 #include "seam.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
+#include <QUrl>
 
 namespace Dialogs {
+
+void Seam::notice(const QString &, const QString &) {}
 
 bool Seam::chooseDate(QDate *)
 {
@@ -173,6 +181,43 @@ QString askFile(QWidget *parent, Request request)
     return chosen;
 }
 } // namespace
+
+void Selesai(QWidget *parent, const QString &text, const QString &file)
+{
+    if (Seam *s = installed()) {
+        s->notice(text, file);
+        return;
+    }
+    auto *box = new QDialog(parent, Qt::Tool);
+    box->setObjectName(QStringLiteral("kotakSelesai"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Selesai"));
+    auto *layout = new QHBoxLayout(box);
+    auto *label = new QLabel(text, box);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label, 1);
+    if (!file.isEmpty()) {
+        auto *open = new QPushButton(QStringLiteral("Buka Folder"), box);
+        const QString folder = QFileInfo(file).absolutePath();
+        QObject::connect(open, &QPushButton::clicked, box, [box, folder] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            box->close();
+        });
+        layout->addWidget(open);
+    }
+    auto *close = new QPushButton(QStringLiteral("Tutup"), box);
+    QObject::connect(close, &QPushButton::clicked, box, &QDialog::close);
+    layout->addWidget(close);
+    box->setModal(false);
+    box->adjustSize();
+    // At the bottom of the window it reports on, out of the way.
+    if (QWidget *window = parent ? parent->window() : nullptr) {
+        const QRect area = window->frameGeometry();
+        box->move(area.right() - box->width() - 24, area.bottom() - box->height() - 48);
+    }
+    box->show();
+    QTimer::singleShot(12000, box, &QDialog::close);
+}
 
 QString OpenFileName(QWidget *parent, const QString &caption, const QString &filter)
 {

@@ -4,6 +4,7 @@
 #include "report/preview/reportpreview.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -93,6 +94,7 @@ private slots:
     void drawsOnlyTheVisiblePart();
     void toolbarButtonsHaveIconsAndTexts();
     void narrowWindowKeepsExitAndPages();
+    void pdfIsNamedAndConfirmed();
     void findReportsProgressAndStopsWhenCancelled();
     void progressOutlivesItsWindow();
     void failuresAndNoticesGoThroughTheSeam_data();
@@ -284,6 +286,28 @@ void TestReportPreview::toolbarButtonsHaveIconsAndTexts()
 
 // Too narrow for the texts (a small screen at 150 %), the bar shows icons
 // only, and Keluar and the page buttons stay on it; wide, the texts come back.
+// The PDF box proposes a name that says what is inside, and a saved PDF is
+// confirmed with its name and folder.
+void TestReportPreview::pdfIsNamedAndConfirmed()
+{
+    QTemporaryDir dir;
+    DialogRecorder seam;
+    seam.fileAnswers << dir.filePath(QStringLiteral("daftar.pdf"));
+    ReportPreview preview(sample());
+    preview.setNamaBerkas(QStringLiteral("daftar-aset"));
+    for (QAction *a : preview.findChildren<QAction *>())
+        if (a->objectName() == QLatin1String("pbPdf"))
+            a->trigger();
+    QCOMPARE(seam.files.size(), size_t(1));
+    QCOMPARE(QFileInfo(seam.files[0].defaultText).fileName(),
+             QStringLiteral("daftar-aset-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QVERIFY(seam.requests.empty());
+    QCOMPARE(seam.notices.size(), size_t(1));
+    QCOMPARE(seam.notices[0].first, QStringLiteral("PDF disimpan: daftar.pdf"));
+    QCOMPARE(seam.notices[0].second, dir.filePath(QStringLiteral("daftar.pdf")));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("daftar.pdf"))).size() > 0);
+}
+
 void TestReportPreview::narrowWindowKeepsExitAndPages()
 {
     ReportPreview preview(sample());

@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -504,17 +505,25 @@ QString fileToSave(QWidget *parent, const QString &caption, const QString &sugge
 void ReportPreview::onSave()
 {
     const QString name = fileToSave(this, QStringLiteral("Simpan Laporan"),
-                                    QStringLiteral("laporan.krp"), ReportFilter);
+                                    usulanBerkas(QStringLiteral(".krp")), ReportFilter);
     if (!name.isEmpty())
         Dialogs::guarded(this, [&] { saveReport(name); });
 }
 
+QString ReportPreview::usulanBerkas(const QString &suffix) const
+{
+    return m_namaBerkas + u'-' + QDate::currentDate().toString(Qt::ISODate) + suffix;
+}
+
 void ReportPreview::onPdf()
 {
-    const QString name =
-        fileToSave(this, QStringLiteral("Ekspor PDF"), QStringLiteral("laporan.pdf"), PdfFilter);
+    const QString name = fileToSave(this, QStringLiteral("Ekspor PDF"),
+                                    usulanBerkas(QStringLiteral(".pdf")), PdfFilter);
+    bool saved = false;
     if (!name.isEmpty())
-        Dialogs::guarded(this, [&] { exportPdf(name); });
+        Dialogs::guarded(this, [&] { saved = exportPdf(name); });
+    if (saved)
+        Dialogs::Selesai(this, QStringLiteral("PDF disimpan: ") + QFileInfo(name).fileName(), name);
 }
 
 namespace {

@@ -29,6 +29,11 @@ public:
     const PreparedReport &report() const { return m_report; }
     void setReport(const PreparedReport &report);
 
+    // What the report is, for the names the file boxes propose
+    // ("daftar-aset" gives daftar-aset-<date>.pdf); "laporan" by default.
+    void setNamaBerkas(const QString &stem) { m_namaBerkas = stem; }
+    QString usulanBerkas(const QString &suffix) const;
+
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
 
@@ -93,6 +98,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_zoomBox = nullptr;
     QToolBar *m_bar = nullptr;
+    QString m_namaBerkas = QStringLiteral("laporan");
     int m_barFullWidth = 0; // the bar's width with its texts
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
