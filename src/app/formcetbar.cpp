@@ -85,6 +85,10 @@ TFormCetBar::TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *
     : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>()), m_grid(grid), m_printer(printer)
 {
     ui->setupUi(this);
+    // "Samakan dengan nama barang" whole, whatever the font: wider than
+    // designed where it needs to be, into the free room under the title.
+    QCheckBox *otomatis = ui->cbxJudulOtomatis;
+    otomatis->resize(std::max(otomatis->width(), otomatis->sizeHint().width()), otomatis->height());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // The original controls keep their places; the printer line and the

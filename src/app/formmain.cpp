@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
+#include "formbantuan.h"
 #include "gridview.h"
 #include "icons.h"
 #include "reportcommand.h"
@@ -219,6 +220,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->MenuCetakBarcodeSampai, &QAction::triggered, this,
             &TFormMain::MenuCetakBarcodeSampaiClick);
     connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
+    connect(ui->MenuPanduan, &QAction::triggered, this, &TFormMain::MenuPanduanClick);
     connect(ui->MenuPrinterLabel, &QAction::triggered, this, &TFormMain::MenuPrinterLabelClick);
     connect(ui->MenuCetakLabelKertas, &QAction::triggered, this,
             &TFormMain::MenuCetakLabelKertasClick);
@@ -554,6 +556,17 @@ void TFormMain::MenuTentangProgramClick()
         QStringLiteral("Versi " KORVAT_VERSION),
     };
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
+}
+
+void TFormMain::MenuPanduanClick()
+{
+    // One manual window; F1 again brings it forward.
+    auto *open = findChild<TFormBantuan *>(QStringLiteral("FormBantuan"));
+    if (!open)
+        open = new TFormBantuan(this);
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void TFormMain::MenuIdentitasClick()

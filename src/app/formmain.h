@@ -81,6 +81,8 @@ public slots:
     void FormClose();
     void MenuKeluarClick();
     void MenuTentangProgramClick();
+    // "Panduan Penggunaan" (F1): the manual in a window beside the register.
+    void MenuPanduanClick();
     void MenuIdentitasClick();
 
     void MenuCariClick();

@@ -1,4 +1,5 @@
 #include "app/calendardialog.h"
+#include "app/formbantuan.h"
 #include "app/formfiskal.h"
 #include "app/formmain.h"
 #include "core/formats.h"
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -462,6 +465,36 @@ private slots:
         QVERIFY(openAfterEnter);
         QCOMPARE(shownYear, 2031);
         QCOMPARE(calendar.Date.year(), 2031);
+    }
+
+    // F1 opens the manual shipped inside the program, pictures included;
+    // F1 again brings the same window forward.
+    void helpOpensTheManual()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        QAction *panduan = app.action("MenuPanduan");
+        QCOMPARE(panduan->shortcut(), QKeySequence(Qt::Key_F1));
+        panduan->trigger();
+        auto *help = FormMain->findChild<TFormBantuan *>(QStringLiteral("FormBantuan"));
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        const QString text = help->browser()->toPlainText();
+        for (const char *part :
+             {"Memulai register", "Impor data", "Mencetak label", "Cadangkan dan pulihkan",
+              "Daftar penyusutan fiskal", "Hanya baca"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        for (const char *picture :
+             {"utama", "tambah-aset", "data-fiskal", "pratinjau-daftar", "cetak-barcode"}) {
+            const QImage image(QStringLiteral(":/bantuan/gambar/%1.png").arg(picture));
+            QVERIFY2(!image.isNull() && image.width() > 300, picture);
+            QVERIFY2(text.contains(QChar::ObjectReplacementCharacter), picture);
+        }
+        panduan->trigger();
+        QCOMPARE(FormMain->findChildren<TFormBantuan *>().size(), 1);
+        help->close();
     }
 };
 

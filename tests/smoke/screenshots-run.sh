@@ -14,7 +14,12 @@ done
 sleep 1.5
 main=$(xdotool search --name "^KORVAT - " | head -1)
 xdotool windowfocus --sync "$main"
-shot() { sleep 1.2; import -window root "$out/$1.png"; }
+# The whole screen, and the window that has the focus on its own.
+shot() {
+  sleep 1.2
+  import -window root "$out/$1.png"
+  import -window "$(xdotool getwindowfocus -f)" "$out/$1-jendela.png" 2>/dev/null || true
+}
 # Without a window manager a closed dialog leaves no window active, and Qt
 # runs shortcuts in the active window only: the main window is focused again.
 focus() { xdotool windowfocus --sync "$main"; sleep 0.3; }
