@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "core/formats.h"
 #include "core/keyfilter.h"
+#include "core/pembatalan.h"
 #include "formbantuan.h"
 #include "gridview.h"
 #include "icons.h"
@@ -221,6 +222,7 @@ TFormMain::TFormMain(QWidget *parent)
             &TFormMain::MenuCetakBarcodeSampaiClick);
     connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
     connect(ui->MenuPanduan, &QAction::triggered, this, &TFormMain::MenuPanduanClick);
+    connect(ui->MenuBatalkan, &QAction::triggered, this, &TFormMain::MenuBatalkanClick);
     connect(ui->MenuPrinterLabel, &QAction::triggered, this, &TFormMain::MenuPrinterLabelClick);
     connect(ui->MenuCetakLabelKertas, &QAction::triggered, this,
             &TFormMain::MenuCetakLabelKertasClick);
@@ -558,6 +560,25 @@ void TFormMain::MenuTentangProgramClick()
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
 }
 
+void TFormMain::MenuBatalkanClick()
+{
+    if (!m_parts.dmAset || !Pembatalan::ada(*m_parts.dmAset))
+        return;
+    Dialogs::guarded(this, [&] {
+        qint64 noidx = 0;
+        const QString done = Pembatalan::batalkanTerakhir(*m_parts.dmAset, &noidx);
+        Baca_Aset(QString::number(noidx));
+        Dialogs::Selesai(this, done);
+    });
+    updateBatalkan();
+}
+
+void TFormMain::updateBatalkan()
+{
+    ui->MenuBatalkan->setEnabled(!hanyaBaca() && m_parts.dmAset &&
+                                 Pembatalan::ada(*m_parts.dmAset));
+}
+
 void TFormMain::MenuPanduanClick()
 {
     // One manual window; F1 again brings it forward.
@@ -626,6 +647,7 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
     }
     updateEmptyHint();
     updateWriteCommands();
+    updateBatalkan();
     warnUnreadableDates(m_loaded.unreadableDates);
 }
 

@@ -81,6 +81,9 @@ public slots:
     void FormClose();
     void MenuKeluarClick();
     void MenuTentangProgramClick();
+    // "Batalkan perubahan terakhir" (Ctrl+Z): undoes this session's newest
+    // edit, delete, undelete or import through the history.
+    void MenuBatalkanClick();
     // "Panduan Penggunaan" (F1): the manual in a window beside the register.
     void MenuPanduanClick();
     void MenuIdentitasClick();
@@ -126,6 +129,8 @@ public slots:
     // disabled and the caption says "hanya baca"; writable again, those it
     // disabled come back. Every command that writes carries the mark.
     void updateWriteCommands();
+    // Undo is offered while this session has a change to take back.
+    void updateBatalkan();
 
 public:
     // Whether the open register may only be read, as the commands show it.

@@ -590,7 +590,9 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVer
     if (execute(db, Schema::updateAset(columns), values) != 1)
         notFound(noidx);
     Riwayat::record(db, noidx, Riwayat::Ubah, Riwayat::diff(before, readRecord(db, noidx)));
+    const qint64 entry = Riwayat::newestId(db);
     trx->commit();
+    riwayatSesi.push_back(entry);
 }
 
 void TdmAset::DeleteAset(qint64 noidx, const AsetVersi &dibaca)
@@ -692,7 +694,9 @@ void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &di
     execute(db, Schema::kUpdateStatus, {status, noidx});
     Riwayat::record(db, noidx, status == QLatin1String("1") ? Riwayat::Pulihkan : Riwayat::Hapus,
                     Riwayat::diff(before, record));
+    const qint64 entry = Riwayat::newestId(db);
     trx->commit();
+    riwayatSesi.push_back(entry);
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

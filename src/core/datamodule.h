@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLockFile;
 
@@ -235,6 +236,9 @@ public:
         korvat::Engine &m_db;
         bool m_done = false;
     };
+    // The history entries of this program's own edits, deletes, undeletes
+    // and imports in this session, oldest first: what undo takes back.
+    std::vector<qint64> riwayatSesi;
     // Called when a write finds the register restored by another program,
     // before the refusal is thrown: whatever shows the register reloads.
     std::function<void()> onDipulihkanDiTempatLain;

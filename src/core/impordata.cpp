@@ -400,9 +400,8 @@ namespace {
 // trip through QString (and fits a std::string without allocating).
 std::string kunciNoAset(std::string_view s)
 {
-    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80;
-    });
+    const bool ascii = std::all_of(s.begin(), s.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         const size_t first = s.find_first_not_of(" \t\r\n\v\f");
         if (first == std::string_view::npos)
@@ -580,7 +579,10 @@ qint64 ImporData::write(TdmAset &dm, const QString &source)
     // The import is one change: one entry for the keys it added.
     if (size() > 0)
         history.add(first, Riwayat::Impor, {}, from, next - 1);
+    const qint64 entry = Riwayat::newestId(db);
     trx.commit();
+    if (size() > 0)
+        dm.riwayatSesi.push_back(entry);
     m_written = true;
     return first;
 }

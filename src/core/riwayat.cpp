@@ -17,6 +17,7 @@ const char *const Hapus = "hapus";
 const char *const Pulihkan = "pulihkan";
 const char *const Impor = "impor";
 const char *const PulihCadangan = "pulih-cadangan";
+const char *const Batal = "batal";
 
 namespace {
 const char *const kInsert =
@@ -145,6 +146,15 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
     return out;
 }
 
+qint64 newestId(korvat::Engine &db)
+{
+    if (!db.tableExists("riwayat"))
+        return 0;
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select max(id) from riwayat"), {});
+    return q.IsEmpty() ? 0 : q.AsInteger(0);
+}
+
 QDateTime newest(korvat::Engine &db)
 {
     if (!db.tableExists("riwayat"))
@@ -162,9 +172,10 @@ QString aksiText(const QString &aksi)
     {
         const char *aksi;
         const char *text;
-    } names[] = {{Tambah, "Tambah"}, {Ubah, "Ubah"},
-                 {Hapus, "Hapus"},   {Pulihkan, "Pulihkan"},
-                 {Impor, "Impor"},   {PulihCadangan, "Pulihkan dari Cadangan"}};
+    } names[] = {
+        {Tambah, "Tambah"},           {Ubah, "Ubah"},   {Hapus, "Hapus"},
+        {Pulihkan, "Pulihkan"},       {Impor, "Impor"}, {PulihCadangan, "Pulihkan dari Cadangan"},
+        {Batal, "Batalkan perubahan"}};
     for (const auto &n : names)
         if (aksi == QLatin1String(n.aksi))
             return QString::fromUtf8(n.text);

@@ -25,6 +25,7 @@ extern const char *const Hapus;         // status set to deleted
 extern const char *const Pulihkan;      // status set back to active
 extern const char *const Impor;         // added by an import
 extern const char *const PulihCadangan; // whole register replaced by a backup
+extern const char *const Batal;         // an earlier change of this program undone
 
 struct Perubahan
 {
@@ -72,6 +73,9 @@ QVector<Perubahan> diff(const AsetRecord &before, const AsetRecord &after);
 // included) and the whole-register entries, newest first.
 // A file without the table has no entries.
 QVector<Entry> forAsset(TdmAset &dm, qint64 noidx);
+// The key of the newest entry (inside a write: the one just written); 0
+// when there is none.
+qint64 newestId(korvat::Engine &db);
 // The newest entry's time, or an invalid time when there is none.
 QDateTime newest(korvat::Engine &db);
 // The action as the user reads it.

@@ -496,6 +496,88 @@ private slots:
         QCOMPARE(FormMain->findChildren<TFormBantuan *>().size(), 1);
         help->close();
     }
+
+    // Ctrl+Z takes back this session's newest edit, delete or undelete,
+    // newest first, and the history records the undo.
+    void undoTakesBackTheLastChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("edit") << "edit"
+                              << "Perubahan aset nomor A-001 dibatalkan";
+        QTest::newRow("delete") << "delete"
+                                << "Penghapusan aset nomor A-001 dibatalkan";
+        QTest::newRow("undelete") << "undelete"
+                                  << "Pemulihan aset nomor A-003 dibatalkan";
+    }
+    void undoTakesBackTheLastChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        const QStringList before = storedBytes(change == QLatin1String("undelete") ? 3 : 1);
+        QVERIFY(!app.action("MenuBatalkan")->isEnabled());
+        QCOMPARE(app.action("MenuBatalkan")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        if (change == QLatin1String("edit")) {
+            AsetChanges c;
+            c.namaaset = QStringLiteral("Laptop lama");
+            c.harga = 9000000;
+            c.tglbeli = QDate(2021, 2, 3);
+            dmAset->UpdateAset(1, c);
+        } else if (change == QLatin1String("delete")) {
+            dmAset->DeleteAset(1);
+        } else {
+            dmAset->setStatus(3, QStringLiteral("1"));
+        }
+        FormMain->Baca_Aset(QString());
+        QVERIFY(app.action("MenuBatalkan")->isEnabled());
+        app.action("MenuBatalkan")->trigger();
+        QVERIFY2(dialogs.requests.empty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(dialogs.notices.size(), size_t(1));
+        QCOMPARE(dialogs.notices[0].first, said);
+        QCOMPARE(storedBytes(change == QLatin1String("undelete") ? 3 : 1), before);
+        QVERIFY(!app.action("MenuBatalkan")->isEnabled());
+        auto raw = openRaw();
+        QCOMPARE(
+            QString::fromStdString(
+                raw.execAndGet("select aksi from riwayat order by id desc limit 1").getString()),
+            QStringLiteral("batal"));
+    }
+
+    // A change made since (here by another program) wins: the undo is
+    // refused, says why, and changes nothing.
+    void undoRefusedWhenChangedSince()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        AsetChanges c;
+        c.keterangan = QStringLiteral("dipindah");
+        dmAset->UpdateAset(1, c);
+        {
+            TdmAset other;
+            other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            other.DBCon.Open();
+            AsetChanges d;
+            d.namaaset = QStringLiteral("Laptop rusak");
+            other.UpdateAset(1, d);
+        }
+        FormMain->Baca_Aset(QString());
+        const QStringList now = storedBytes(1);
+        app.action("MenuBatalkan")->trigger();
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(dialogs.requests[0].kind, Dialogs::Kind::Error);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("tidak dapat dibatalkan")) &&
+                     dialogs.lastText().contains(QStringLiteral("A-001")) &&
+                     dialogs.lastText().contains(QStringLiteral("Ubah")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(storedBytes(1), now);
+        QVERIFY(dialogs.notices.empty());
+    }
 };
 
 QTEST_MAIN(TestDesktop)
