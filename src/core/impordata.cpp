@@ -586,3 +586,22 @@ qint64 ImporData::write(TdmAset &dm, const QString &source)
     m_written = true;
     return first;
 }
+
+QByteArray ImporData::contohCsv()
+{
+    return QByteArrayLiteral(
+        "No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\r\n"
+        "INV-001;Tata Usaha;31/01/2024;Laptop kantor;14500000;SN-12345;Ruang TU\r\n"
+        "INV-002;Kepala Sekolah;2023-07-15;Meja rapat;3.250.000;-;Ruang rapat\r\n");
+}
+
+QString ImporData::petunjuk()
+{
+    return QStringLiteral(
+        "Berkas CSV (UTF-8), dipisah titik koma, koma atau tab, dengan baris judul berisi kolom: "
+        "No. Aset, User, Tgl. Pembelian, Nama Barang, Harga, No. Serial, Keterangan, dan "
+        "Status bila perlu (1 aktif, 0 dihapus; tanpa kolom ini semua aktif). Tanggal ditulis "
+        "31/12/2024, 1/2/2024 atau 2024-12-31. Harga berupa angka bulat, boleh dengan titik "
+        "ribuan dan \",00\": 2750000000 atau 2.750.000.000. Baris bermasalah harus "
+        "diperbaiki di berkas lebih dulu.");
+}

@@ -3,6 +3,7 @@
 #include "app/formfiskal.h"
 #include "app/formmain.h"
 #include "core/formats.h"
+#include "core/impordata.h"
 #include "fixture.h"
 #include "modaldialog.h"
 #include "sampleassets.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -577,6 +579,50 @@ private slots:
                  qPrintable(dialogs.lastText()));
         QCOMPARE(storedBytes(1), now);
         QVERIFY(dialogs.notices.empty());
+    }
+
+    // The import window puts the problem first, says what it expects, and
+    // saves a sample file that imports without a problem.
+    void importWindowExplainsAndGivesASample()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        {
+            QFile f(work.path(QStringLiteral("salah.csv")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\n"
+                    "G-1;TU;31/01/2024;Gedung;2750000000;S-9;\nG-2;TU;kemarin;Pagar;1;S-10;\n");
+        }
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        dialogs.fileAnswers << work.path(QStringLiteral("salah.csv"))
+                            << work.path(QStringLiteral("contoh.csv"));
+        int problemAt = -1;
+        QString help;
+        bool hargaWhole = false;
+        whenModal<QDialog>([&](QDialog *dialog) {
+            auto *table = dialog->findChild<QTableView *>("tblImpor");
+            problemAt = table->horizontalHeader()->visualIndex(9);
+            help = dialog->findChild<QLabel *>("lbPetunjuk")->text();
+            const QString harga = table->model()->index(0, 5).data().toString();
+            hargaWhole = table->columnWidth(5) >= table->fontMetrics().horizontalAdvance(harga) + 8;
+            dialog->findChild<QPushButton *>("bbtnContoh")->click();
+            dialog->reject();
+        });
+        app.action("MenuImporData")->trigger();
+        QCOMPARE(problemAt, 0);
+        for (const char *part : {"31/12/2024", "2024-12-31", "2.750.000.000", "Tgl. Pembelian"})
+            QVERIFY2(help.contains(QLatin1String(part)), part);
+        QVERIFY(hargaWhole);
+        QCOMPARE(dialogs.notices.size(), size_t(1));
+        QCOMPARE(dialogs.notices[0].first, QStringLiteral("Contoh disimpan: contoh.csv"));
+        ImporData sample;
+        sample.read(work.path(QStringLiteral("contoh.csv")));
+        sample.check(*dmAset);
+        QCOMPARE(sample.size(), 2);
+        QCOMPARE(sample.errorRows(), 0);
+        QCOMPARE(sample.warningRows(), 0);
+        QCOMPARE(sample.harga(1), 3250000.0);
     }
 };
 
