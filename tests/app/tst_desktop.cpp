@@ -1,5 +1,6 @@
 #include "app/calendardialog.h"
 #include "app/formbantuan.h"
+#include "app/formcetbar.h"
 #include "app/formfiskal.h"
 #include "app/formmain.h"
 #include "core/formats.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -623,6 +626,43 @@ private slots:
         QCOMPARE(sample.errorRows(), 0);
         QCOMPARE(sample.warningRows(), 0);
         QCOMPARE(sample.harga(1), 3250000.0);
+    }
+
+    // The label dialog keeps its choices for next time, names its units, and
+    // closes with Tutup or with Escape from any of its fields.
+    void labelDialogRemembersAndCloses()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        {
+            ProgramUnderTest app;
+            FormCetBar->show();
+            FormCetBar->findChild<QLineEdit *>("edtinggi")->setText(QStringLiteral("120"));
+            FormCetBar->findChild<QLineEdit *>("edLebar")->setText(QStringLiteral("3"));
+            FormCetBar->findChild<QLineEdit *>("edSpasi")->setText(QStringLiteral("2"));
+            FormCetBar->findChild<QComboBox *>("cbxtipe")->setCurrentIndex(2);
+            FormCetBar->findChild<QCheckBox *>("cbxJudulOtomatis")->setChecked(false);
+            FormCetBar->findChild<QPushButton *>("bbtnTutup")->click();
+            QVERIFY(!FormCetBar->isVisible());
+        }
+        ProgramUnderTest app(ProgramUnderTest::Loaded, ProgramUnderTest::Kept);
+        QCOMPARE(FormCetBar->findChild<QLineEdit *>("edtinggi")->text(), QStringLiteral("120"));
+        QCOMPARE(FormCetBar->findChild<QLineEdit *>("edLebar")->text(), QStringLiteral("3"));
+        QCOMPARE(FormCetBar->findChild<QLineEdit *>("edSpasi")->text(), QStringLiteral("2"));
+        QCOMPARE(FormCetBar->findChild<QComboBox *>("cbxtipe")->currentIndex(), 2);
+        QVERIFY(!FormCetBar->findChild<QCheckBox *>("cbxJudulOtomatis")->isChecked());
+        for (const char *unit : {"lbSatuanTinggi", "lbSatuanLebar", "lbSatuanSpasi"})
+            QVERIFY2(!FormCetBar->findChild<QLabel *>(unit)->text().isEmpty(), unit);
+        for (const char *field :
+             {"cbxtipe", "edtinggi", "edLebar", "edSpasi", "edJudul1", "cbxJudulOtomatis"}) {
+            FormCetBar->show();
+            QVERIFY(QTest::qWaitForWindowExposed(FormCetBar));
+            auto *w = FormCetBar->findChild<QWidget *>(field);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY2(!FormCetBar->isVisible(), field);
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +76,7 @@ private:
 
 void TestPrintBarcode::init()
 {
+    QSettings().clear(); // the designed choices, not those of an earlier case
     labelPrinter = std::make_unique<LabelPrinter>(dmAset);
     form = std::make_unique<TFormCetBar>(grid, *labelPrinter);
     grid = LabelGrid();
