@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <limits>
@@ -63,6 +64,9 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
                        "tanggal"));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
     connect(ui->bbtnBatal, &QPushButton::clicked, this, &QDialog::reject);
+    // The calendar in plain sight, beside the date it sets.
+    ui->btnKalender->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
+    connect(ui->btnKalender, &QToolButton::clicked, this, &TFormAset::edTglBeliDblClick);
     connect(ui->edHarga, &QLineEdit::textChanged, this, &TFormAset::showHarga);
     QFont small = ui->lbTerbilang->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);

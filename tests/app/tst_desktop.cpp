@@ -664,6 +664,26 @@ private slots:
             QVERIFY2(!FormCetBar->isVisible(), field);
         }
     }
+
+    // The calendar opens from a button beside the date field, too.
+    void calendarButtonBesideTheDate()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        dialogs.calendar = [](QDate *date) {
+            *date = QDate(2024, 2, 29);
+            return true;
+        };
+        ProgramUnderTest app;
+        auto *button = FormAset->findChild<QToolButton *>("btnKalender");
+        QVERIFY(button);
+        auto *date = app.asetField<QLineEdit>("edTglBeli");
+        QVERIFY(button->geometry().left() >= date->geometry().right());
+        QCOMPARE(button->geometry().top(), date->geometry().top());
+        button->click();
+        QCOMPARE(date->text(), Formats::tanggal(QDate(2024, 2, 29)));
+    }
 };
 
 QTEST_MAIN(TestDesktop)
