@@ -24,6 +24,8 @@ apt-get install -y --no-install-recommends \
 # mingw-w64 and run under Wine by the tests.
 apt-get install -y --no-install-recommends \
   file dpkg-dev desktop-file-utils appstream mingw-w64 wine64
+# tests/smoke/screenshots.sh: keys into the real program, pictures of the screen.
+apt-get install -y --no-install-recommends xdotool imagemagick
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
   sed -i 's/^# *id_ID.UTF-8 UTF-8/id_ID.UTF-8 UTF-8/' /etc/locale.gen
