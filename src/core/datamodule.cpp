@@ -453,8 +453,10 @@ void TdmAset::checkGenerasi(korvat::Engine &db)
     if (file == DBCon.m_generasi)
         return;
     // Known from now on: the refusal below is said once, and the clerk's
-    // next write, after the reload, goes through.
+    // next write, after the reload, goes through. The history of this
+    // session's changes is another register's now: nothing to undo.
     DBCon.m_generasi = file;
+    riwayatSesi.clear();
     if (file == DBCon.m_generasiSendiri)
         return;
     if (onDipulihkanDiTempatLain)
@@ -681,6 +683,7 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
     execute(stage, "insert or replace into pengaturan (kunci, nilai) values (?, ?)",
             {QLatin1String(kKunciGenerasi), QString::number(next)});
     DBCon.m_generasiSendiri = next;
+    riwayatSesi.clear(); // the changes of this session are no longer there to undo
 }
 
 void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)

@@ -206,6 +206,21 @@ private slots:
         QVERIFY(!Pembatalan::ada(dm));
         QVERIFY_THROWS_EXCEPTION(korvat::Error, Pembatalan::batalkanTerakhir(dm));
     }
+
+    // A restore replaces the history with the backup's: the session's
+    // changes are no longer offered for undo.
+    void restoreEndsTheUndoOfTheSession()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        TdmAset dm;
+        openProgram(dm);
+        Cadangan::backup(dm, work.path("cadangan.sdb"));
+        dm.DeleteAset(1);
+        QVERIFY(Pembatalan::ada(dm));
+        Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"));
+        QVERIFY(!Pembatalan::ada(dm));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHistory)
