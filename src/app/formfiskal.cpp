@@ -149,10 +149,16 @@ void TFormFiskal::bbtnSimpanClick()
 {
     if (!lengkap())
         return;
+    int lainnya = 0;
     const bool saved = Dialogs::guarded(this, [&] {
-        FiskalStore(m_dmAset).Simpan(m_noidx, pengaturan(),
-                                     ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
+        lainnya = FiskalStore(m_dmAset).Simpan(
+            m_noidx, pengaturan(), ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
     });
-    if (saved)
-        accept();
+    if (!saved)
+        return;
+    if (ui->cbxSemua->isChecked())
+        Dialogs::Selesai(
+            parentWidget(),
+            QStringLiteral("Data fiskal disimpan, juga untuk %1 aset lain").arg(lainnya));
+    accept();
 }
