@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
@@ -45,9 +47,17 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     // Stored texts of any length come in and go back whole.
     for (QLineEdit *field : findChildren<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
+    // The purchase date is typed as the grid shows dates (dd/mm/yyyy here),
+    // or picked; the save reads it back and refuses a day that is none.
+    ui->edTglBeli->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), ui->edTglBeli));
+    ui->edTglBeli->setPlaceholderText(Formats::shortDateFormat()
+                                          .replace(QLatin1String("dd"), QLatin1String("hh"))
+                                          .replace(QLatin1String("MM"), QLatin1String("bb"))
+                                          .replace(QLatin1String("yyyy"), QLatin1String("tttt")));
     // A refused key is named at the field rather than dropped in silence.
     for (QLineEdit *field : {ui->edHarga, ui->edNoAset, ui->edUser, ui->edNamaBarang,
-                             ui->edNoSerial, ui->edKeterangan}) {
+                             ui->edNoSerial, ui->edKeterangan, ui->edTglBeli}) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::inputRejected, this, [this, field] {
             if (m_typed.isEmpty() || !m_typed.at(0).isPrint())
@@ -61,7 +71,8 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     ui->edTglBeli->installEventFilter(this);
     ui->edTglBeli->setToolTip(
         QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
-                       "tanggal"));
+                       "tanggal; atau ketik tanggalnya (%1)")
+            .arg(ui->edTglBeli->placeholderText()));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
     connect(ui->bbtnBatal, &QPushButton::clicked, this, &QDialog::reject);
     // The calendar in plain sight, beside the date it sets.

@@ -684,6 +684,47 @@ private slots:
         button->click();
         QCOMPARE(date->text(), Formats::tanggal(QDate(2024, 2, 29)));
     }
+
+    // A typed purchase date is saved as the day it names; a day that is
+    // none is refused at the field.
+    void typedDateIsSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("a day") << "31/12/2024" << QDate(2024, 12, 31);
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("no such day") << "31/02/2024" << QDate();
+        QTest::newRow("two-digit year") << "31/12/24" << QDate();
+    }
+    void typedDateIsSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        FormAset->setMode(TFormAset::Mode::New);
+        FormAset->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormAset));
+        app.asetField<QLineEdit>("edUser")->setText(QStringLiteral("Ani"));
+        app.asetField<QLineEdit>("edNamaBarang")->setText(QStringLiteral("Lemari"));
+        app.asetField<QLineEdit>("edHarga")->setText(QStringLiteral("1500000"));
+        app.asetField<QLineEdit>("edNoSerial")->setText(QStringLiteral("L-1"));
+        auto *date = app.asetField<QLineEdit>("edTglBeli");
+        date->setFocus();
+        QTest::keyClicks(date, typed);
+        QCOMPARE(date->text(), typed);
+        FormAset->bbtnSimpanClick();
+        if (stored.isValid()) {
+            QVERIFY2(dialogs.requests.empty(), qPrintable(dialogs.lastText()));
+            QCOMPARE(dmAset->ReadAset(6).tglbeli, stored);
+        } else {
+            QCOMPARE(dialogs.lastText(), QStringLiteral("Tanggal pembelian tidak valid"));
+            QCOMPARE(ProgramUnderTest::rows().size(), 5);
+        }
+        FormAset->hide();
+    }
 };
 
 QTEST_MAIN(TestDesktop)
