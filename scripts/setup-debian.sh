@@ -31,6 +31,8 @@ apt-get install -y --no-install-recommends \
 # installer and the portable zip; Wine, Xvfb and CUPS test it.
 apt-get install -y --no-install-recommends \
   ninja-build tcl librsvg2-bin libz-mingw-w64-dev nsis zip unzip xz-utils ca-certificates
+# tests/smoke/screenshots.sh: keys into the real program, pictures of the screen.
+apt-get install -y --no-install-recommends xdotool imagemagick
 # The tests pin Indonesian number and date formats.
 if ! locale -a 2>/dev/null | grep -qi '^id_ID.utf8$'; then
   sed -i 's/^# *id_ID.UTF-8 UTF-8/id_ID.UTF-8 UTF-8/' /etc/locale.gen

@@ -8,7 +8,11 @@
 
 #include <QKeyEvent>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <limits>
 
@@ -33,7 +37,8 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(365, 264);
+    // Below the designed form: the price in words.
+    setFixedSize(365, 282);
     // The price takes the digit key set, the other fields the text key set.
     ui->edHarga->setValidator(new KeyFilter(KeyFilter::isDigitKey, ui->edHarga));
     for (QLineEdit *field :
@@ -42,11 +47,41 @@ TFormAset::TFormAset(TdmAset &dmAset, Reload reload, QWidget *parent)
     // Stored texts of any length come in and go back whole.
     for (QLineEdit *field : findChildren<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
+    // The purchase date is typed as the grid shows dates (dd/mm/yyyy here),
+    // or picked; the save reads it back and refuses a day that is none.
+    ui->edTglBeli->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), ui->edTglBeli));
+    ui->edTglBeli->setPlaceholderText(Formats::shortDateFormat()
+                                          .replace(QLatin1String("dd"), QLatin1String("hh"))
+                                          .replace(QLatin1String("MM"), QLatin1String("bb"))
+                                          .replace(QLatin1String("yyyy"), QLatin1String("tttt")));
+    // A refused key is named at the field rather than dropped in silence.
+    for (QLineEdit *field : {ui->edHarga, ui->edNoAset, ui->edUser, ui->edNamaBarang,
+                             ui->edNoSerial, ui->edKeterangan, ui->edTglBeli}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::inputRejected, this, [this, field] {
+            if (m_typed.isEmpty() || !m_typed.at(0).isPrint())
+                return;
+            QToolTip::showText(
+                field->mapToGlobal(QPoint(0, field->height())),
+                QStringLiteral("Karakter '%1' tidak dapat dipakai di kolom ini").arg(m_typed),
+                field);
+        });
+    }
     ui->edTglBeli->installEventFilter(this);
     ui->edTglBeli->setToolTip(
         QStringLiteral("Klik dua kali, atau tekan F4, Alt+Panah Bawah atau Spasi, untuk memilih "
-                       "tanggal"));
+                       "tanggal; atau ketik tanggalnya (%1)")
+            .arg(ui->edTglBeli->placeholderText()));
     connect(ui->bbtnSimpan, &QPushButton::clicked, this, &TFormAset::bbtnSimpanClick);
+    connect(ui->bbtnBatal, &QPushButton::clicked, this, &QDialog::reject);
+    // The calendar in plain sight, beside the date it sets.
+    ui->btnKalender->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
+    connect(ui->btnKalender, &QToolButton::clicked, this, &TFormAset::edTglBeliDblClick);
+    connect(ui->edHarga, &QLineEdit::textChanged, this, &TFormAset::showHarga);
+    QFont small = ui->lbTerbilang->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    ui->lbTerbilang->setFont(small);
     FormCreate();
 }
 
@@ -55,6 +90,42 @@ TFormAset::~TFormAset() = default;
 void TFormAset::FormCreate()
 {
     CalendarDialog1.Date = QDate::currentDate();
+}
+
+void TFormAset::showHarga()
+{
+    // The price as it will be stored: a pasted "1.250.000,00" keeps its
+    // digits only and reads 125000000.
+    double harga = 0;
+    if (!Formats::readHarga(ui->edHarga->text(), &harga) || !Formats::hargaDalamBatas(harga)) {
+        ui->lbHargaTeks->clear();
+        ui->lbTerbilang->clear();
+        return;
+    }
+    const QString rupiah = QStringLiteral("Rp ") + Formats::nilai(harga);
+    ui->lbHargaTeks->setText(rupiah);
+    ui->lbTerbilang->setText(rupiah + QStringLiteral(" \u2014 ") +
+                             Formats::terbilang(qint64(harga)) + QStringLiteral(" rupiah"));
+}
+
+QStringList TFormAset::typed() const
+{
+    QStringList texts;
+    for (const QLineEdit *field : {ui->edNoAset, ui->edUser, ui->edTglBeli, ui->edNamaBarang,
+                                   ui->edHarga, ui->edNoSerial, ui->edKeterangan})
+        texts << field->text();
+    return texts;
+}
+
+void TFormAset::reject()
+{
+    // Escape, Batal and the close button alike: typed changes are not
+    // thrown away unasked.
+    if (isVisible() && typed() != m_awal &&
+        !Dialogs::Konfirmasi(this, QStringLiteral("Perubahan yang sudah diketik belum disimpan. "
+                                                  "Tutup dan buang perubahan itu?")))
+        return;
+    QDialog::reject();
 }
 
 void TFormAset::setMode(Mode mode)
@@ -91,6 +162,7 @@ void TFormAset::New_Form()
     const QString next = QString::number(m_dmAset.NextNoIdx());
     ui->ednoidx->setText(next);
     ui->edNoAset->setText(next);
+    m_awal = typed();
 }
 
 void TFormAset::fill(QLineEdit *field, const QString &text)
@@ -122,10 +194,13 @@ void TFormAset::fillFromAset(qint64 noidx)
     fill(ui->edHarga, harga);
     fill(ui->edNoSerial, aset.noserial);
     fill(ui->edKeterangan, aset.keterangan);
+    m_awal = typed();
 }
 
 bool TFormAset::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress)
+        m_typed = static_cast<QKeyEvent *>(event)->text();
     if (watched == ui->edTglBeli &&
         (event->type() == QEvent::MouseButtonDblClick || opensCalendar(event))) {
         edTglBeliDblClick();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
 
     CalendarDialog CalendarDialog1;
 
+    // Asks before typed changes are thrown away.
+    void reject() override;
+
 public slots:
     void FormShow();
     // Proposes the next key and asset number and clears the other fields.
@@ -68,6 +72,10 @@ private:
     // In mode "edit": whether the user changed the field's text.
     bool changed(const QLineEdit *field) const;
     void warn(QLineEdit *field, const QString &text);
+    // The price beside edHarga as it will be stored, and in words below.
+    void showHarga();
+    // The texts of the fields the clerk types in.
+    QStringList typed() const;
     // Runs a write; when it finds the register changed elsewhere, reloads
     // the list on key before the refusal goes on to the report.
     qint64 changedElsewhere(const QString &key, const std::function<qint64()> &write);
@@ -78,4 +86,6 @@ private:
     Mode m_mode = Mode::New;
     QHash<const QLineEdit *, QString> m_filled; // text each field was filled with
     AsetVersi m_dibaca;                         // the asset as read in mode "edit"
+    QStringList m_awal;                         // typed() as the fields were filled
+    QString m_typed;                            // the text of the last key pressed in a field
 };

@@ -14,12 +14,14 @@
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 
 #include <optional>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 // The length limits are for typing only: an asset number or item name put
@@ -85,6 +87,10 @@ TFormCetBar::TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *
     : QDialog(parent), ui(std::make_unique<Ui::TFormCetBar>()), m_grid(grid), m_printer(printer)
 {
     ui->setupUi(this);
+    // "Samakan dengan nama barang" whole, whatever the font: wider than
+    // designed where it needs to be, into the free room under the title.
+    QCheckBox *otomatis = ui->cbxJudulOtomatis;
+    otomatis->resize(std::max(otomatis->width(), otomatis->sizeHint().width()), otomatis->height());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // The original controls keep their places; the printer line and the
@@ -98,6 +104,23 @@ TFormCetBar::TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *
     for (QLineEdit *edit : {ui->edtinggi, ui->edLebar, ui->edSpasi})
         edit->setValidator(new KeyFilter(KeyFilter::isDigitKey, edit));
     connect(ui->bbtnCetakUrut, &QPushButton::clicked, this, &TFormCetBar::bbtnCetakUrutClick);
+    connect(ui->bbtnTutup, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The choices of last time, per user; the designed ones at first.
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("label"));
+    for (auto [edit, key] : {std::pair{ui->edtinggi, "tinggi"}, std::pair{ui->edLebar, "lebar"},
+                             std::pair{ui->edSpasi, "spasi"}}) {
+        const QString saved = settings.value(QLatin1String(key)).toString();
+        if (!saved.isEmpty() && saved.size() <= edit->maxLength() &&
+            KeyFilter::keep(saved, KeyFilter::isDigitKey) == saved)
+            edit->setText(saved);
+    }
+    const int tipe = settings.value(QStringLiteral("tipe"), -1).toInt();
+    if (tipe >= 0 && tipe < ui->cbxtipe->count())
+        ui->cbxtipe->setCurrentIndex(tipe);
+    if (settings.contains(QStringLiteral("judulOtomatis")))
+        ui->cbxJudulOtomatis->setChecked(settings.value(QStringLiteral("judulOtomatis")).toBool());
 
     for (QLineEdit *edit : {ui->edkode, ui->edtinggi, ui->edLebar, ui->edSpasi, ui->edJudul1})
         connect(edit, &QLineEdit::textChanged, this, &TFormCetBar::updatePreview);
@@ -107,6 +130,18 @@ TFormCetBar::TFormCetBar(const GridCells &grid, LabelPrinter &printer, QWidget *
 }
 
 TFormCetBar::~TFormCetBar() = default;
+
+void TFormCetBar::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("label"));
+    settings.setValue(QStringLiteral("tinggi"), ui->edtinggi->text());
+    settings.setValue(QStringLiteral("lebar"), ui->edLebar->text());
+    settings.setValue(QStringLiteral("spasi"), ui->edSpasi->text());
+    settings.setValue(QStringLiteral("tipe"), ui->cbxtipe->currentIndex());
+    settings.setValue(QStringLiteral("judulOtomatis"), ui->cbxJudulOtomatis->isChecked());
+}
 
 void TFormCetBar::showCode2(bool shown)
 {

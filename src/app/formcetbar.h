@@ -67,6 +67,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The choices are kept per user (QSettings "label/...") for next time.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void showCode2(bool shown);

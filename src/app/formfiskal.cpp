@@ -4,6 +4,7 @@
 #include "core/fiskalstore.h"
 #include "core/formats.h"
 #include "ui/dialogs.h"
+#include "ui/layar.h"
 
 #include <QHeaderView>
 #include <QSpinBox>
@@ -21,6 +22,9 @@ TFormFiskal::TFormFiskal(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
       m_salah(salah), m_tersimpan(tersimpan), m_pelepasan(pelepasan)
 {
     ui->setupUi(this);
+    // Taller than a small screen at 150 %: the fields scroll, Simpan and
+    // Batal stay in view.
+    Layar::scrollAboveButtons(this, ui->layoutTombol);
     ui->lbAset->setText(QStringLiteral("%1 - %2, harga %3, dibeli %4")
                             .arg(aset.noaset, aset.namaaset, Formats::nilai(double(harga)),
                                  Formats::tanggal(aset.tglbeli)));
@@ -228,12 +232,18 @@ void TFormFiskal::bbtnSimpanClick()
         return;
     }
     bool lanjut = false;
+    int lainnya = 0;
     const bool saved = Dialogs::guarded(this, [&] {
         lanjut = bolehUbahTahunLalu(p);
         if (lanjut)
-            FiskalStore(m_dmAset).Simpan(
+            lainnya = FiskalStore(m_dmAset).Simpan(
                 m_noidx, p, ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
     });
-    if (saved && lanjut)
-        accept();
+    if (!saved || !lanjut)
+        return;
+    if (ui->cbxSemua->isChecked())
+        Dialogs::Selesai(
+            parentWidget(),
+            QStringLiteral("Data fiskal disimpan, juga untuk %1 aset lain").arg(lainnya));
+    accept();
 }

@@ -1,6 +1,7 @@
 #include "formimpor.h"
 #include "ui_formimpor.h"
 
+#include "core/atomicfile.h"
 #include "core/datamodule.h"
 #include "core/formats.h"
 #include "core/impordata.h"
@@ -10,6 +11,9 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QHeaderView>
+
+#include <algorithm>
+#include <cmath>
 
 // The rows of a file to import, formatted when a cell is asked for, so a
 // file of a hundred thousand rows costs no more than its reading.
@@ -116,7 +120,33 @@ TFormImpor::TFormImpor(ImporData *data, const QString &source, TdmAset &dmAset, 
     const int widths[ImporModel::ColumnCount] = {50, 90, 110, 95, 160, 90, 110, 160, 60, 300};
     for (int c = 0; c < ImporModel::ColumnCount; ++c)
         ui->tblImpor->setColumnWidth(c, widths[c]);
-    ui->tblImpor->horizontalHeader()->setStretchLastSection(true);
+    // The problem first, where the eye starts; the price as wide as its
+    // widest value.
+    QHeaderView *header = ui->tblImpor->horizontalHeader();
+    header->moveSection(header->visualIndex(ImporModel::ColMasalah), 0);
+    double widest = 0;
+    for (int r = 0; r < data->size(); ++r)
+        widest = std::max(widest, std::abs(data->harga(r)));
+    const QFontMetrics metrics(ui->tblImpor->font());
+    const int harga = metrics.horizontalAdvance(u'-' + Formats::nilai(widest)) + 16;
+    ui->tblImpor->setColumnWidth(ImporModel::ColHarga,
+                                 std::max(ui->tblImpor->columnWidth(ImporModel::ColHarga), harga));
+    header->setStretchLastSection(true);
+    ui->lbPetunjuk->setText(ImporData::petunjuk());
+    connect(ui->bbtnContoh, &QPushButton::clicked, this, [this] {
+        Dialogs::guarded(this, [this] {
+            const QString path = Dialogs::SaveFileName(this, QStringLiteral("Simpan Contoh Berkas"),
+                                                       QStringLiteral("contoh-impor-aset.csv"),
+                                                       QStringLiteral("Berkas CSV (*.csv)"));
+            if (path.isEmpty())
+                return;
+            AtomicFile::Writer out(path);
+            out.write(ImporData::contohCsv());
+            out.commit();
+            Dialogs::Selesai(this, QStringLiteral("Contoh disimpan: ") + QFileInfo(path).fileName(),
+                             path);
+        });
+    });
     ui->lbBerkas->setText(QStringLiteral("Berkas: ") + QFileInfo(source).fileName());
 
     const int errors = data->errorRows();
@@ -142,8 +172,7 @@ void TFormImpor::bbtnImporClick()
     if (!ui->bbtnImpor->isEnabled() || m_data->written())
         return;
     ui->bbtnImpor->setEnabled(false);
-    const bool ok =
-        Dialogs::guarded(this, [&] { m_firstKey = m_data->write(m_dmAset, m_source); });
+    const bool ok = Dialogs::guarded(this, [&] { m_firstKey = m_data->write(m_dmAset, m_source); });
     if (ok)
         accept();
 }

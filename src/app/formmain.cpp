@@ -6,29 +6,43 @@
 #include "core/formats.h"
 #include "core/keyfilter.h"
 #include "core/serverregister.h"
+#include "core/pembatalan.h"
+#include "formbantuan.h"
 #include "gridview.h"
 #include "icons.h"
 #include "reportcommand.h"
 #include "ui/dialogs.h"
+#include "ui/layar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTime>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const int kColumnWidths[AsetGridModel::ColumnCount] = {51,  38,  110, 93, 88, 174, 85,
                                                        113, 169, 89,  85, 81, 80,  73};
 const int kPanelWidths[5] = {50, 100, 50, 150, 50};
+const AsetGridModel::Column kMoneyColumns[] = {
+    AsetGridModel::ColHarga,       AsetGridModel::ColDepresiasi1, AsetGridModel::ColDepresiasi2,
+    AsetGridModel::ColDepresiasi3, AsetGridModel::ColDepresiasi4, AsetGridModel::ColDepresiasi5};
+const QString kKeyGeometri = QStringLiteral("jendela/utama/geometri");
+const QString kKeyMaksimal = QStringLiteral("jendela/utama/maksimal");
+const QString kKeyKolom = QStringLiteral("jendela/utama/kolom");
 
 // Lets the window adjust how each cell is drawn.
 class GridCanvas : public QStyledItemDelegate
@@ -187,8 +201,10 @@ TFormMain::TFormMain(QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setHighlightSections(false);
+    // Headers show whole ("Tgl. Pembelian" is wider than its column).
     for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
-        grid->setColumnWidth(c, kColumnWidths[c]);
+        grid->setColumnWidth(
+            c, std::max(kColumnWidths[c], grid->horizontalHeader()->sectionSizeHint(c)));
 
     connect(ui->MenuCari, &QAction::triggered, this, &TFormMain::MenuCariClick);
     connect(ui->MenuTampilAsetTerhapus, &QAction::triggered, this,
@@ -210,6 +226,8 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->MenuCetakBarcodeSampai, &QAction::triggered, this,
             &TFormMain::MenuCetakBarcodeSampaiClick);
     connect(ui->MenuTentangProgram, &QAction::triggered, this, &TFormMain::MenuTentangProgramClick);
+    connect(ui->MenuPanduan, &QAction::triggered, this, &TFormMain::MenuPanduanClick);
+    connect(ui->MenuBatalkan, &QAction::triggered, this, &TFormMain::MenuBatalkanClick);
     connect(ui->MenuPrinterLabel, &QAction::triggered, this, &TFormMain::MenuPrinterLabelClick);
     connect(ui->MenuCetakLabelKertas, &QAction::triggered, this,
             &TFormMain::MenuCetakLabelKertasClick);
@@ -255,10 +273,89 @@ TFormMain::TFormMain(QWidget *parent)
     updatePulihkanAset();
     buatMenuRuang();
 
+    // The commands that write to the register; a register that may only be
+    // read disables them all (updateWriteCommands).
+    for (QObject *writer : std::initializer_list<QObject *>{
+             ui->MenuTambahAset, ui->SpeedButton2, ui->MenuPerbaruiData, ui->MenuHapusData,
+             ui->MenuPulihkanAset, ui->MenuDataFiskal, ui->MenuIdentitas, ui->MenuImporData,
+             ui->MenuPulihkanCadangan, ui->MenuPrinterLabel})
+        writer->setProperty("menulis", true);
+
+    addDesktopHabits();
     FormCreate();
 }
 
 TFormMain::~TFormMain() = default;
+
+void TFormMain::addDesktopHabits()
+{
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(QStringLiteral("pintasMuatUlang"));
+    connect(reload, &QShortcut::activated, this, &TFormMain::MenuCariClick);
+    ui->MenuKeluar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ui->edCari->installEventFilter(this); // Escape clears the search
+
+    GridView *grid = ui->sgridData;
+    for (QHeaderView *header : {grid->horizontalHeader(), grid->fixedView()->horizontalHeader()}) {
+        header->setSectionsClickable(true);
+        connect(header, &QHeaderView::sectionClicked, this, &TFormMain::headerClicked);
+    }
+    for (QTableView *view : {static_cast<QTableView *>(grid), grid->fixedView()}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            gridContextMenu(view->viewport()->mapTo(ui->sgridData->viewport(), pos));
+        });
+    }
+}
+
+void TFormMain::headerClicked(int column)
+{
+    // Through the menu item, so its check mark follows.
+    QAction *sort = nullptr;
+    switch (column) {
+    case AsetGridModel::ColUser:
+        sort = ui->MenuUrutUser;
+        break;
+    case AsetGridModel::ColNoAset:
+        sort = ui->MenuUrutNoAset;
+        break;
+    case AsetGridModel::ColTglBeli:
+        sort = ui->MenuUrutTglPembelian;
+        break;
+    case AsetGridModel::ColNamaBarang:
+        sort = ui->MenuUrutNamaBarang;
+        break;
+    case AsetGridModel::ColHarga:
+        sort = ui->MenuUrutHargaBeli;
+        break;
+    default:
+        return;
+    }
+    sort->trigger();
+}
+
+void TFormMain::gridContextMenu(const QPoint &pos)
+{
+    const QModelIndex index = ui->sgridData->indexAt(pos);
+    if (index.isValid())
+        setRow(index.row() + 1);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menuAset"));
+    if (RowCount() > 1) {
+        menu.addAction(ui->MenuPerbaruiData);
+        menu.addAction(ui->MenuHapusData);
+        if (ui->MenuPulihkanAset->isEnabled())
+            menu.addAction(ui->MenuPulihkanAset);
+        menu.addAction(ui->MenuRiwayatAset);
+        menu.addAction(ui->MenuDataFiskal);
+        menu.addSeparator();
+        menu.addAction(ui->MenuCetakBarcode);
+        menu.addAction(ui->MenuCetakBarcodeSampai);
+        menu.addSeparator();
+    }
+    menu.addAction(ui->MenuTambahAset);
+    menu.exec(ui->sgridData->viewport()->mapToGlobal(pos));
+}
 
 void TFormMain::setParts(const Parts &parts)
 {
@@ -282,7 +379,83 @@ void TFormMain::FormCreate()
 {
     ui->sgridData->setColumnHidden(AsetGridModel::ColNoIdx, true);
     ui->edCari->clear();
+    restoreLayout();
     fitKeterangan();
+}
+
+void TFormMain::restoreLayout()
+{
+    QSettings settings;
+    const QRect saved = settings.value(kKeyGeometri).toRect();
+    if (saved.isValid()) {
+        setGeometry(Layar::clamp(saved, Layar::availableArea(saved)));
+    } else {
+        // The first start keeps the designed size where it fits and leaves
+        // the place to the window manager.
+        const QRect area = Layar::availableArea(geometry());
+        resize(size().boundedTo(area.size() - Layar::kFrame));
+    }
+    if (settings.value(kKeyMaksimal, false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    const QStringList widths = settings.value(kKeyKolom).toString().split(u',');
+    if (widths.size() != AsetGridModel::ColumnCount)
+        return;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c) {
+        if (c == AsetGridModel::ColNoIdx || c == AsetGridModel::ColKeterangan)
+            continue;
+        bool number = false;
+        const int width = widths[c].toInt(&number);
+        if (number && width >= 8 && width <= 2000)
+            ui->sgridData->setColumnWidth(c, width);
+    }
+}
+
+void TFormMain::saveLayout() const
+{
+    QSettings settings;
+    const bool maximised = isMaximized();
+    settings.setValue(kKeyMaksimal, maximised);
+    settings.setValue(kKeyGeometri, maximised ? normalGeometry() : geometry());
+    QStringList widths;
+    for (int c = 0; c < AsetGridModel::ColumnCount; ++c)
+        widths << QString::number(ui->sgridData->columnWidth(c));
+    settings.setValue(kKeyKolom, widths.join(u','));
+}
+
+void TFormMain::fitMoneyColumns()
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    // Book values never pass the price, so the widest texts are in the rows
+    // of the largest and the smallest price.
+    int high = 0;
+    int low = 0;
+    for (int r = 1; r < rows; ++r) {
+        const double harga = m_model->harga(r);
+        if (harga > m_model->harga(high))
+            high = r;
+        if (harga < m_model->harga(low))
+            low = r;
+    }
+    QTableView *grid = ui->sgridData;
+    const QFontMetrics metrics(grid->font());
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    bool widened = false;
+    for (const auto column : kMoneyColumns) {
+        int need = 0;
+        for (const int r : {high, low})
+            need = std::max(need, metrics.horizontalAdvance(m_model->cellText(r, column)));
+        need += margin + 6; // a little air and the grid line
+        if (grid->columnWidth(column) < need) {
+            grid->setColumnWidth(column, need);
+            widened = true;
+        }
+    }
+    if (widened)
+        fitKeterangan();
 }
 
 void TFormMain::FormResize()
@@ -326,7 +499,7 @@ void TFormMain::FormShow()
         m_parts.dmAset->PantauPerubahan(
             [this](const QString &clerk) { perubahanDiTempatLain(clerk); });
         Baca_Aset(QString()); // reads the organisation details too
-        if (m_parts.dmAset->DBCon.ForeignObjects())
+        if (m_parts.dmAset->DBCon.ForeignObjects() || m_parts.dmAset->DBCon.ClaimedElsewhere())
             Dialogs::Peringatan(this, m_parts.dmAset->DBCon.ReadOnlyReason());
     });
     // A server that cannot be reached leaves the clerk on the file register.
@@ -348,6 +521,8 @@ void TFormMain::updateCaption()
     // A server register says which one it is; a file's caption stays as it was.
     if (m_parts.dmAset && m_parts.dmAset->DBCon.Server())
         caption += QStringLiteral(" - ") + m_parts.dmAset->DBCon.Lokasi();
+    if (hanyaBaca())
+        caption += QStringLiteral(" (hanya baca)");
     setWindowTitle(caption);
     updateEmptyHint();
 }
@@ -378,6 +553,7 @@ void TFormMain::FormClose()
     if (m_closed || !m_parts.dmAset)
         return;
     m_closed = true;
+    saveLayout();
     Dialogs::guarded(this, QStringLiteral("Basis data tidak dapat ditutup"),
                      [this] { m_parts.dmAset->CloseTable(); });
 }
@@ -406,6 +582,36 @@ void TFormMain::MenuTentangProgramClick()
                             "versi Windows ini; register di berkas dataast.sdb berjalan seperti biasa.");
 #endif
     Dialogs::Informasi(this, QStringLiteral("Informasi"), lines.join(kLineBreak));
+}
+
+void TFormMain::MenuBatalkanClick()
+{
+    if (!m_parts.dmAset || !Pembatalan::ada(*m_parts.dmAset))
+        return;
+    Dialogs::guarded(this, [&] {
+        qint64 noidx = 0;
+        const QString done = Pembatalan::batalkanTerakhir(*m_parts.dmAset, &noidx);
+        Baca_Aset(QString::number(noidx));
+        Dialogs::Selesai(this, done);
+    });
+    updateBatalkan();
+}
+
+void TFormMain::updateBatalkan()
+{
+    ui->MenuBatalkan->setEnabled(!hanyaBaca() && m_parts.dmAset &&
+                                 Pembatalan::ada(*m_parts.dmAset));
+}
+
+void TFormMain::MenuPanduanClick()
+{
+    // One manual window; F1 again brings it forward.
+    auto *open = findChild<TFormBantuan *>(QStringLiteral("FormBantuan"));
+    if (!open)
+        open = new TFormBantuan(this);
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void TFormMain::MenuIdentitasClick()
@@ -454,6 +660,7 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
         totalField(k + 1)->setText(Formats::nilai(loaded.depresiasi.total[k]));
     m_searched = ui->edCari->text();
     m_loaded = std::move(loaded);
+    fitMoneyColumns();
 
     // With the first list that loads, also when the file opened only on a
     // later command.
@@ -463,6 +670,8 @@ void TFormMain::Baca_Aset(const QString &NOIDX)
         updateCaption();
     }
     updateEmptyHint();
+    updateWriteCommands();
+    updateBatalkan();
     warnUnreadableDates(m_loaded.unreadableDates);
 }
 
@@ -518,7 +727,6 @@ void TFormMain::RowCells(int row, int first, int count, QString *out) const
     else
         m_model->rowTexts(row - 1, first, count, out);
 }
-
 
 QString TFormMain::StatusPanel(int index) const
 {
@@ -589,6 +797,15 @@ void TFormMain::MenuHapusDataClick()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->edCari && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        const bool searched = !m_searched.isEmpty();
+        ui->edCari->clear();
+        if (searched)
+            MenuCariClick();
+        return true;
+    }
     if (watched == ui->MenuCari && event->type() == QEvent::Shortcut) {
         // The shortcut readies a new search; the menu item runs it.
         ui->edCari->setFocus(Qt::ShortcutFocusReason);
@@ -708,7 +925,45 @@ void TFormMain::MenuRiwayatAsetClick()
 
 void TFormMain::updatePulihkanAset()
 {
-    ui->MenuPulihkanAset->setEnabled(RowCount() > 1 && m_model->isDeleted(Row() - 1));
+    ui->MenuPulihkanAset->setEnabled(!hanyaBaca() && RowCount() > 1 &&
+                                     m_model->isDeleted(Row() - 1));
+}
+
+void TFormMain::updateWriteCommands()
+{
+    TSQLConnector *con = m_parts.dmAset ? &m_parts.dmAset->DBCon : nullptr;
+    const QString reason = con && con->Connected() ? con->ReadOnlyReason() : QString();
+    if (reason == m_hanyaBaca)
+        return;
+    m_hanyaBaca = reason;
+    // Only what this function disabled comes back: a command may be off for
+    // reasons of its own.
+    const char *const kMati = "hanyaBacaMati";
+    const auto objects = findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (!object->property("menulis").toBool())
+            continue;
+        auto *action = qobject_cast<QAction *>(object);
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!action && !widget)
+            continue;
+        const bool enabled = action ? action->isEnabled() : widget->isEnabled();
+        if (hanyaBaca()) {
+            object->setProperty(kMati, enabled);
+            if (action)
+                action->setEnabled(false);
+            else
+                widget->setEnabled(false);
+        } else if (object->property(kMati).toBool()) {
+            object->setProperty(kMati, false);
+            if (action)
+                action->setEnabled(true);
+            else
+                widget->setEnabled(true);
+        }
+    }
+    updatePulihkanAset();
+    updateCaption();
 }
 
 // Rooms and the stock-take: the menu items, the search's room choice and the

@@ -86,6 +86,11 @@ public slots:
     void FormClose();
     void MenuKeluarClick();
     void MenuTentangProgramClick();
+    // "Batalkan perubahan terakhir" (Ctrl+Z): undoes this session's newest
+    // edit, delete, undelete or import through the history.
+    void MenuBatalkanClick();
+    // "Panduan Penggunaan" (F1): the manual in a window beside the register.
+    void MenuPanduanClick();
     void MenuIdentitasClick();
 
     void MenuCariClick();
@@ -125,6 +130,17 @@ public slots:
     void MenuRiwayatAsetClick();
     // Undelete is offered on a deleted asset's row only.
     void updatePulihkanAset();
+    // A register that may only be read (DBCon.ReadOnlyReason() says why):
+    // every action and button marked with the property "menulis" is
+    // disabled and the caption says "hanya baca"; writable again, those it
+    // disabled come back. Every command that writes carries the mark.
+    void updateWriteCommands();
+    // Undo is offered while this session has a change to take back.
+    void updateBatalkan();
+
+public:
+    // Whether the open register may only be read, as the commands show it.
+    bool hanyaBaca() const { return !m_hanyaBaca.isEmpty(); }
 
     // Rooms and the stock-take.
     void MenuRuangClick();
@@ -178,6 +194,22 @@ private:
     void perubahanDiTempatLain(const QString &clerk);
     void reloadAfterOthers();
 
+    // Per user (QSettings "jendela/utama/..."): the window's place, size and
+    // maximised state, clamped to the screen it opens on, and the width of
+    // every grid column but the one that fills the rest.
+    void restoreLayout();
+    void saveLayout() const;
+    // The money columns as wide as their widest value, never narrower than
+    // the user made them.
+    void fitMoneyColumns();
+    // The habits of desktop programs beside the spec's keys: F5 reloads,
+    // Escape in the search box clears it and reloads, Ctrl+Q quits, a click
+    // on a header sorts through the sort menu, a right click offers the
+    // commands for the asset under the pointer.
+    void addDesktopHabits();
+    void headerClicked(int column);
+    void gridContextMenu(const QPoint &pos);
+
     std::unique_ptr<Ui::TFormMain> ui;
     QString m_register = QStringLiteral("dataast.sdb");
     QString m_diperbaruiOleh; // another clerk's change waits for the open dialog
@@ -193,4 +225,5 @@ private:
     QSet<QString> m_tanggalDiperingatkan; // keys already named in the date warning
     bool m_shown = false;
     bool m_closed = false;
+    QString m_hanyaBaca; // why the register may only be read; empty when writable
 };

@@ -6,13 +6,19 @@
 #include "formmain.h"
 #include "labelprinter.h"
 #include "ui/dialogs.h"
+#include "ui/layar.h"
 
 #include <QTimer>
 
 Program::Program()
 {
+    // Every window opens inside the screen, at any scale factor.
+    Layar::fitEveryWindow();
     m_formMain = std::make_unique<TFormMain>();
     m_dmAset = std::make_unique<TdmAset>();
+    // A second KORVAT on the same register only reads it, so two windows
+    // never overwrite each other's edits.
+    m_dmAset->DBCon.KlaimProgram = true;
     m_labelPrinter = std::make_unique<LabelPrinter>(*m_dmAset);
     TFormMain *main = m_formMain.get();
     m_formAset = new TFormAset(

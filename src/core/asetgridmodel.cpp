@@ -48,6 +48,10 @@ QVariant AsetGridModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(
             (rightAligned(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    if (role == Qt::ToolTipRole && section >= ColDepresiasi1 && section <= ColDepresiasi5)
+        return QStringLiteral("Nilai buku pada akhir tahun ke-%1 dari lima tahun masa manfaat "
+                              "(penyusutan garis lurus)")
+            .arg(section - ColDepresiasi1 + 1);
     return {};
 }
 

@@ -7,8 +7,10 @@
 #include "riwayat.h"
 #include "schema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -172,6 +174,22 @@ void TSQLConnector::Open()
         return;
     const QString name = DatabaseName;
     const bool server = korvat::isServerName(name);
+    // One program writes a file register: a second one only reads it. A
+    // server register takes any number of clerks.
+    std::unique_ptr<QLockFile> claim;
+    bool claimedElsewhere = false;
+    if (KlaimProgram && !server) {
+        const QFileInfo info(name);
+        claim = std::make_unique<QLockFile>(
+            info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".lock")));
+        // Held as long as the program runs: only a dead owner makes it stale.
+        claim->setStaleLockTime(0);
+        if (!claim->tryLock(0)) {
+            // A folder where no lock can be made is left to the checks below.
+            claimedElsewhere = claim->error() == QLockFile::LockFailedError;
+            claim.reset();
+        }
+    }
     try {
         std::unique_ptr<korvat::Engine> db;
         bool foreign = false;
@@ -183,9 +201,13 @@ void TSQLConnector::Open()
             korvat::SqliteOptions options;
             options.create = !QFileInfo::exists(name);
             options.busyTimeoutMs = BusyTimeoutMs;
+            if (claimedElsewhere) {
+                options.create = false;
+                options.readOnly = true;
+            }
             db = korvat::openSqlite(name, options);
             foreign = Schema::hasForeignObjects(*db);
-            if (foreign) {
+            if (foreign && !claimedElsewhere) {
                 // Only read, so none of the file's triggers can ever run.
                 db.reset();
                 options.create = false;
@@ -197,6 +219,8 @@ void TSQLConnector::Open()
         m_generasi = readGenerasi(*db);
         m_db = std::move(db);
         m_foreign = foreign;
+        m_claimedElsewhere = claimedElsewhere;
+        m_claim = std::move(claim);
         m_retry = false;
     } catch (const std::exception &e) {
         m_retry = true;
@@ -222,11 +246,14 @@ void TSQLConnector::OpenOther(const QString &name)
     TSQLConnector next;
     next.DatabaseName = name;
     next.BusyTimeoutMs = BusyTimeoutMs;
+    next.KlaimProgram = KlaimProgram;
     next.Open();
     DatabaseName = name;
     m_db = std::move(next.m_db);
     m_retry = false;
     m_foreign = next.m_foreign;
+    m_claimedElsewhere = next.m_claimedElsewhere;
+    m_claim = std::move(next.m_claim);
     m_generasi = next.m_generasi;
     m_generasiSendiri = -1;
 }
@@ -236,6 +263,8 @@ void TSQLConnector::Close()
     m_db.reset();
     m_retry = false;
     m_foreign = false;
+    m_claimedElsewhere = false;
+    m_claim.reset();
 }
 
 QString TSQLConnector::ReadOnlyReason()
@@ -245,6 +274,12 @@ QString TSQLConnector::ReadOnlyReason()
     if (m_db->isServer())
         return korvat::hanyaBaca(m_db->clerk(), m_db->location());
     const QString name = QFileInfo(m_db->location()).fileName();
+    if (m_claimedElsewhere)
+        return QStringLiteral("Basis data \"%1\" sedang dibuka oleh KORVAT lain, sehingga di sini "
+                              "hanya dibuka untuk dibaca dan perubahan tidak dapat disimpan. "
+                              "Ubahlah data di KORVAT yang lain itu, atau tutup KORVAT yang lain "
+                              "lalu buka kembali program ini.")
+            .arg(name);
     if (m_foreign)
         return QStringLiteral("Basis data \"%1\" berisi trigger atau view yang tidak dibuat oleh "
                               "KORVAT, sehingga hanya dibuka untuk dibaca dan perubahan tidak "
@@ -475,8 +510,10 @@ void TdmAset::checkGenerasi(korvat::Engine &db)
     if (file == DBCon.m_generasi)
         return;
     // Known from now on: the refusal below is said once, and the clerk's
-    // next write, after the reload, goes through.
+    // next write, after the reload, goes through. The history of this
+    // session's changes is another register's now: nothing to undo.
     DBCon.m_generasi = file;
+    riwayatSesi.clear();
     if (file == DBCon.m_generasiSendiri)
         return;
     if (onDipulihkanDiTempatLain)
@@ -621,7 +658,9 @@ void TdmAset::UpdateAset(qint64 noidx, const AsetChanges &changes, const AsetVer
     if (execute(db, Schema::updateAset(columns), values) != 1)
         notFound(noidx);
     Riwayat::record(db, noidx, Riwayat::Ubah, Riwayat::diff(before, readRecord(db, noidx)));
+    const qint64 entry = Riwayat::newestId(db);
     trx->commit();
+    riwayatSesi.push_back(entry);
 }
 
 void TdmAset::DeleteAset(qint64 noidx, const AsetVersi &dibaca)
@@ -703,6 +742,7 @@ void TdmAset::bumpGeneration(korvat::Engine &stage)
             "on conflict (kunci) do update set nilai = excluded.nilai",
             {QLatin1String(kKunciGenerasi), QString::number(next)});
     DBCon.m_generasiSendiri = next;
+    riwayatSesi.clear(); // the changes of this session are no longer there to undo
 }
 
 void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &dibaca)
@@ -725,7 +765,9 @@ void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &di
     record.status = status;
     execute(db, Schema::kUpdateStatus, {status, noidx});
     Riwayat::record(db, noidx, aksi, Riwayat::diff(before, record), keterangan);
+    const qint64 entry = Riwayat::newestId(db);
     trx->commit();
+    riwayatSesi.push_back(entry);
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

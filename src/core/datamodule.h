@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QLockFile;
 
 namespace korvat {
 class Engine;
@@ -86,6 +89,12 @@ public:
     QString DatabaseName;
     // How long a statement waits for another program's lock on the file.
     int BusyTimeoutMs = 5000;
+    // Whether Open claims the file for this program: the first program to
+    // open it holds a lock file beside it until Close (a crashed program
+    // leaves no claim behind), and a second program that finds the claim
+    // opens the file for reading only. Off, connections of one program
+    // share the file as before.
+    bool KlaimProgram = false;
 
     TSQLConnector();
     ~TSQLConnector();
@@ -109,6 +118,9 @@ public:
     QString Lokasi() const;
     // Whether the open file holds triggers or views and may only be read.
     bool ForeignObjects() const { return m_foreign; }
+    // Whether another program held the file's claim at Open, so this one
+    // may only read it (see KlaimProgram).
+    bool ClaimedElsewhere() const { return m_claimedElsewhere; }
     // Why the open file may only be read, for the user; empty when it may
     // be written.
     QString ReadOnlyReason();
@@ -122,6 +134,8 @@ private:
     std::unique_ptr<korvat::Engine> m_db;
     bool m_retry = false; // the last Open failed
     bool m_foreign = false;
+    bool m_claimedElsewhere = false;
+    std::unique_ptr<QLockFile> m_claim;
     // The register's generation as this connection knows it, and the last
     // one this program made itself (by a restore).
     qint64 m_generasi = 0;
@@ -234,6 +248,9 @@ public:
     // another program commits a change to the open register (a server's
     // notice; a file tells nothing).
     void PantauPerubahan(std::function<void(const QString &clerk)> onChange);
+    // The history entries of this program's own edits, deletes, undeletes
+    // and imports in this session, oldest first: what undo takes back.
+    std::vector<qint64> riwayatSesi;
     // Called when a write finds the register restored by another program,
     // before the refusal is thrown: whatever shows the register reloads.
     std::function<void()> onDipulihkanDiTempatLain;

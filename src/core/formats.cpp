@@ -242,4 +242,49 @@ bool readHarga(const QString &text, double *value)
     return true;
 }
 
+namespace {
+QString kata(quint64 n)
+{
+    static const char *const satuan[] = {"",        "satu",     "dua",     "tiga",
+                                         "empat",   "lima",     "enam",    "tujuh",
+                                         "delapan", "sembilan", "sepuluh", "sebelas"};
+    auto dengan = [](const QString &head, quint64 rest) {
+        return rest == 0 ? head : head + u' ' + kata(rest);
+    };
+    if (n < 12)
+        return QString::fromLatin1(satuan[n]);
+    if (n < 20)
+        return kata(n - 10) + QStringLiteral(" belas");
+    if (n < 100)
+        return dengan(kata(n / 10) + QStringLiteral(" puluh"), n % 10);
+    if (n < 200)
+        return dengan(QStringLiteral("seratus"), n - 100);
+    if (n < 1000)
+        return dengan(kata(n / 100) + QStringLiteral(" ratus"), n % 100);
+    if (n < 2000)
+        return dengan(QStringLiteral("seribu"), n - 1000);
+    static const struct
+    {
+        quint64 unit;
+        const char *name;
+    } groups[] = {{1'000'000'000'000ULL, " triliun"},
+                  {1'000'000'000ULL, " miliar"},
+                  {1'000'000ULL, " juta"},
+                  {1'000ULL, " ribu"}};
+    for (const auto &g : groups)
+        if (n >= g.unit)
+            return dengan(kata(n / g.unit) + QString::fromLatin1(g.name), n % g.unit);
+    return {};
+}
+} // namespace
+
+QString terbilang(qint64 value)
+{
+    if (value == 0)
+        return QStringLiteral("nol");
+    if (value < 0)
+        return QStringLiteral("minus ") + kata(quint64(-(value + 1)) + 1);
+    return kata(quint64(value));
+}
+
 } // namespace Formats

@@ -39,4 +39,8 @@ QString bilanganBulat(double value);
 // *value untouched, for anything else ("12abc", "nan", "inf", "-5", blanks).
 bool readHarga(const QString &text, double *value);
 
+// A whole number in Indonesian words, as a cheque spells it: 125000000
+// gives "seratus dua puluh lima juta"; 0 gives "nol". Up to kHargaMaks.
+QString terbilang(qint64 value);
+
 } // namespace Formats

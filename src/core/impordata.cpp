@@ -400,9 +400,8 @@ namespace {
 // trip through QString (and fits a std::string without allocating).
 std::string kunciNoAset(std::string_view s)
 {
-    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80;
-    });
+    const bool ascii = std::all_of(s.begin(), s.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         const size_t first = s.find_first_not_of(" \t\r\n\v\f");
         if (first == std::string_view::npos)
@@ -575,7 +574,29 @@ qint64 ImporData::write(TdmAset &dm, const QString &source)
     // The import is one change: one entry for the keys it added.
     if (size() > 0)
         history.add(first, Riwayat::Impor, {}, from, next - 1);
+    const qint64 entry = Riwayat::newestId(db);
     trx.commit();
+    if (size() > 0)
+        dm.riwayatSesi.push_back(entry);
     m_written = true;
     return first;
+}
+
+QByteArray ImporData::contohCsv()
+{
+    return QByteArrayLiteral(
+        "No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\r\n"
+        "INV-001;Tata Usaha;31/01/2024;Laptop kantor;14500000;SN-12345;Ruang TU\r\n"
+        "INV-002;Kepala Sekolah;2023-07-15;Meja rapat;3.250.000;-;Ruang rapat\r\n");
+}
+
+QString ImporData::petunjuk()
+{
+    return QStringLiteral(
+        "Berkas CSV (UTF-8), dipisah titik koma, koma atau tab, dengan baris judul berisi kolom: "
+        "No. Aset, User, Tgl. Pembelian, Nama Barang, Harga, No. Serial, Keterangan, dan "
+        "Status bila perlu (1 aktif, 0 dihapus; tanpa kolom ini semua aktif). Tanggal ditulis "
+        "31/12/2024, 1/2/2024 atau 2024-12-31. Harga berupa angka bulat, boleh dengan titik "
+        "ribuan dan \",00\": 2750000000 atau 2.750.000.000. Baris bermasalah harus "
+        "diperbaiki di berkas lebih dulu.");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -88,6 +89,12 @@ public:
     // the first key.
     qint64 write(TdmAset &dm, const QString &source);
     bool written() const { return m_written; }
+
+    // A small CSV file the import reads without a problem: the header and
+    // two example rows, in UTF-8 with ";" separators.
+    static QByteArray contohCsv();
+    // What the import expects, for the window that shows a file's rows.
+    static QString petunjuk();
 
     // Readers of one value as an import takes it; false when unreadable.
     static bool parseTanggal(std::string_view text, QDate *date);

@@ -25,6 +25,7 @@ const char *const Lokasi = "lokasi";
 const char *const PindahRuang = "pindah-ruang";
 const char *const DataRuang = "ruang";
 const char *const Opname = "opname";
+const char *const Batal = "batal";
 
 namespace {
 const char *const kInsert =
@@ -163,6 +164,15 @@ QVector<Entry> forAsset(TdmAset &dm, qint64 noidx)
     return out;
 }
 
+qint64 newestId(korvat::Engine &db)
+{
+    if (!db.tableExists("riwayat"))
+        return 0;
+    TSQLQuery q;
+    q.Open(db, QStringLiteral("select max(id) from riwayat"), {});
+    return q.IsEmpty() ? 0 : q.AsInteger(0);
+}
+
 QDateTime newest(korvat::Engine &db)
 {
     if (!db.tableExists("riwayat"))
@@ -194,7 +204,8 @@ QString aksiText(const QString &aksi)
                  {BatalLepas, "Batal Pelepasan"},
                  {UbahFiskal, "Data Fiskal"},
                  {Lokasi, "Lokasi dan Kondisi"}, {PindahRuang, "Pindah Ruang (Stok Opname)"},
-                 {DataRuang, "Data Ruang"}, {Opname, "Stok Opname"}};
+                 {DataRuang, "Data Ruang"}, {Opname, "Stok Opname"},
+                 {Batal, "Batalkan perubahan"}};
     for (const auto &n : names)
         if (aksi == QLatin1String(n.aksi))
             return QString::fromUtf8(n.text);

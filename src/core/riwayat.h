@@ -35,6 +35,7 @@ extern const char *const PindahRuang;   // moved to the room of a stock-take
 // no asset, so no asset's history lists them.
 extern const char *const DataRuang; // a room added, edited or removed
 extern const char *const Opname;    // a stock-take session started or closed
+extern const char *const Batal;         // an earlier change of this program undone
 
 struct Perubahan
 {
@@ -83,6 +84,9 @@ QVector<Perubahan> diff(const AsetRecord &before, const AsetRecord &after);
 // included) and the whole-register entries, newest first.
 // A file without the table has no entries.
 QVector<Entry> forAsset(TdmAset &dm, qint64 noidx);
+// The key of the newest entry (inside a write: the one just written); 0
+// when there is none.
+qint64 newestId(korvat::Engine &db);
 // The newest entry's time, or an invalid time when there is none.
 QDateTime newest(korvat::Engine &db);
 // The action as the user reads it.

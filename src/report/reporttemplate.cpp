@@ -370,7 +370,14 @@ ReportTemplate readTemplate(const QString &fileName)
         loadError(fileName, QStringLiteral("Unknown file type, expected a .lrf template"));
     QFile file(fileName);
     if (!file.exists())
-        loadError(fileName, QStringLiteral("File not found: \"%1\"").arg(fileName));
+        // The engine's words first, then what the clerk can do about it.
+        loadError(fileName,
+                  QStringLiteral("File not found: \"%1\"\n\nTemplat laporan \"%2\" tidak ada di "
+                                 "folder register. Salin berkas itu dari templat bawaan KORVAT "
+                                 "(paket Debian: /usr/share/korvat/templates; Windows: folder "
+                                 "instalasi KORVAT) ke folder register, lalu ulangi. Di Linux, "
+                                 "membuka KORVAT dari menu menyalinnya sendiri.")
+                      .arg(fileName, QFileInfo(fileName).fileName()));
     if (!file.open(QIODevice::ReadOnly))
         loadError(fileName, QStringLiteral("Cannot read file: %1").arg(file.errorString()));
     return Reader(fileName, &file).read();

@@ -3,14 +3,24 @@
 #include "core/error.h"
 #include "seam.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
 
 namespace Dialogs {
+
+void Seam::notice(const QString &, const QString &) {}
 
 bool Seam::chooseDate(QDate *)
 {
@@ -114,36 +124,100 @@ QString suffixOf(const QString &filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// Qt's own file dialog, not the platform's, so that it speaks Indonesian.
-QString askFile(QWidget *parent, const Request &request)
+// Where each kind of file box (by its caption) was last used, per user.
+QString folderKey(const QString &caption)
 {
-    Reply reply;
-    if (answered(request, &reply))
-        return reply.yes ? reply.text : QString();
-    QFileDialog dialog(parent, request.caption, QDir::currentPath(), request.text);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
-    if (request.kind == Kind::SaveFile) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
-        dialog.selectFile(request.defaultText);
-        dialog.setDefaultSuffix(suffixOf(request.text));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    QString key = caption.toLower();
+    key.remove(QStringLiteral("..."));
+    for (QChar &c : key)
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    return QStringLiteral("berkas/folder-") + key;
+}
+
+QString lastFolder(const QString &caption)
+{
+    const QString folder = QSettings().value(folderKey(caption)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// Qt's own file dialog, not the platform's, so that it speaks Indonesian.
+// It starts in the folder this kind of box was last used in.
+QString askFile(QWidget *parent, Request request)
+{
+    const QString folder = lastFolder(request.caption);
+    if (!folder.isEmpty() && request.kind == Kind::SaveFile && !request.defaultText.isEmpty())
+        request.defaultText = QDir(folder).filePath(QFileInfo(request.defaultText).fileName());
+    const QString chosen = [&] {
+        Reply reply;
+        if (answered(request, &reply))
+            return reply.yes ? reply.text : QString();
+        QFileDialog dialog(parent, request.caption, folder.isEmpty() ? QDir::currentPath() : folder,
+                           request.text);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+        dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nama berkas:"));
+        dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
+        dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+        if (request.kind == Kind::SaveFile) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Simpan"));
+            dialog.selectFile(request.defaultText);
+            dialog.setDefaultSuffix(suffixOf(request.text));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString &f) { dialog.setDefaultSuffix(suffixOf(f)); });
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Buka"));
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }();
+    if (!chosen.isEmpty())
+        QSettings().setValue(folderKey(request.caption), QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 } // namespace
+
+void Selesai(QWidget *parent, const QString &text, const QString &file)
+{
+    if (Seam *s = installed()) {
+        s->notice(text, file);
+        return;
+    }
+    auto *box = new QDialog(parent, Qt::Tool);
+    box->setObjectName(QStringLiteral("kotakSelesai"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Selesai"));
+    auto *layout = new QHBoxLayout(box);
+    auto *label = new QLabel(text, box);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label, 1);
+    if (!file.isEmpty()) {
+        auto *open = new QPushButton(QStringLiteral("Buka Folder"), box);
+        const QString folder = QFileInfo(file).absolutePath();
+        QObject::connect(open, &QPushButton::clicked, box, [box, folder] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            box->close();
+        });
+        layout->addWidget(open);
+    }
+    auto *close = new QPushButton(QStringLiteral("Tutup"), box);
+    QObject::connect(close, &QPushButton::clicked, box, &QDialog::close);
+    layout->addWidget(close);
+    box->setModal(false);
+    box->adjustSize();
+    // At the bottom of the window it reports on, out of the way.
+    if (QWidget *window = parent ? parent->window() : nullptr) {
+        const QRect area = window->frameGeometry();
+        box->move(area.right() - box->width() - 24, area.bottom() - box->height() - 48);
+    }
+    box->show();
+    QTimer::singleShot(12000, box, &QDialog::close);
+}
 
 QString OpenFileName(QWidget *parent, const QString &caption, const QString &filter)
 {

@@ -47,6 +47,10 @@ void Peringatan(QWidget *parent, const QString &text);
 bool Konfirmasi(QWidget *parent, const QString &text);
 // Information icon, one OK button.
 void Informasi(QWidget *parent, const QString &caption, const QString &text);
+// A short confirmation of what a long or file command did ("56 aset
+// diimpor"), shown beside the window without stopping the work and closing
+// by itself; with file, a button opens the folder that holds it.
+void Selesai(QWidget *parent, const QString &text, const QString &file = {});
 // The shared error report: the error's text in a message box.
 void Galat(QWidget *parent, const QString &text);
 // An input box; returns defaultText when the user cancels.

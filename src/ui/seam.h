@@ -22,6 +22,8 @@ public:
     // The print dialog over pages 1 to pageCount: may set up *printer; true
     // when the user pressed Print. Cancelled unless a test says otherwise.
     virtual bool choosePrinter(QPrinter *printer, int pageCount);
+    // A confirmation of Selesai(); nothing to answer.
+    virtual void notice(const QString &text, const QString &file);
 };
 
 } // namespace Dialogs

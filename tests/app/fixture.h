@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QVariantList>
 
 #include <memory>
@@ -34,7 +35,11 @@ class ProgramUnderTest
 {
 public:
     enum Start { Loaded, Built };
-    explicit ProgramUnderTest(Start start = Loaded) : program(std::make_unique<Program>())
+    // Fresh: the per-user settings are cleared first, so every program
+    // under test starts as on its first start; Kept: as the last one left them.
+    enum Settings { Fresh, Kept };
+    explicit ProgramUnderTest(Start start = Loaded, Settings settings = Fresh)
+        : program(build(settings))
     {
         FormMain = &program->FormMain();
         dmAset = &program->dmAset();
@@ -53,6 +58,13 @@ public:
         FormCetBar = nullptr;
     }
     std::unique_ptr<Program> program;
+
+    static std::unique_ptr<Program> build(Settings settings)
+    {
+        if (settings == Fresh)
+            QSettings().clear();
+        return std::make_unique<Program>();
+    }
 
     QAction *action(const char *name) const { return FormMain->findChild<QAction *>(name); }
     template <typename T = QLineEdit> T *asetField(const char *name) const

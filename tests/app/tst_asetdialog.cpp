@@ -252,12 +252,15 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("shownName"); // grid after the reload
         QTest::addColumn<bool>("secondSaveWrites");
-        QTest::newRow("edited") << "edit" << "diubah di tempat lain (Ubah, "
+        QTest::newRow("edited") << "edit"
+                                << "diubah di tempat lain (Ubah, "
                                 << "Kursi lipat" << true;
-        QTest::newRow("deleted") << "delete" << "dihapus di tempat lain (Hapus, "
+        QTest::newRow("deleted") << "delete"
+                                 << "dihapus di tempat lain (Hapus, "
                                  << "Kursi*" << true;
-        QTest::newRow("restored from a backup")
-            << "restore" << "dipulihkan dari cadangan di tempat lain" << "Papan" << false;
+        QTest::newRow("restored from a backup") << "restore"
+                                                << "dipulihkan dari cadangan di tempat lain"
+                                                << "Papan" << false;
     }
     void editChangedElsewhere()
     {
@@ -317,8 +320,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed"); // empty: the proposal kept
         QTest::addColumn<QString>("saved");
-        QTest::newRow("proposed number kept") << "" << "5";
-        QTest::newRow("number typed") << "B-1" << "B-1";
+        QTest::newRow("proposed number kept") << ""
+                                              << "5";
+        QTest::newRow("number typed") << "B-1"
+                                      << "B-1";
     }
     void addWhoseKeyWasTakenElsewhere()
     {
@@ -401,8 +406,7 @@ private slots:
         QVERIFY(!FormAset->isVisible());
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        QCOMPARE(dialogs->lastText(),
-                 QStringLiteral("Aset dengan nomor indeks 2 tidak ditemukan"));
+        QCOMPARE(dialogs->lastText(), QStringLiteral("Aset dengan nomor indeks 2 tidak ditemukan"));
     }
 
     void failedSaveKeepsEverything_data()
@@ -413,7 +417,8 @@ private slots:
         // engine's own words.
         QTest::newRow("file locked by another program")
             << "lock"
-            << "Aset tidak dapat disimpan: Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi (database is locked)";
+            << "Aset tidak dapat disimpan: Basis data sedang dipakai program lain; tunggu "
+               "sebentar, lalu ulangi (database is locked)";
         QTest::newRow("value rejected by the file") << "trigger"
                                                     << "Aset tidak dapat disimpan: ditolak";
     }
@@ -459,7 +464,11 @@ private slots:
         QTest::keyClick(nama, Qt::Key_Return); // Enter does nothing
         QVERIFY(FormAset->isVisible());
         QVERIFY(dialogs->requests.empty());
-        QVERIFY(field("edTglBeli")->isReadOnly());
+        // The date is typed as well as picked: digits and separators only.
+        auto *tanggal = field("edTglBeli");
+        QTest::keyClicks(tanggal, QStringLiteral("3x1/12/2024"));
+        QCOMPARE(tanggal->text(), QStringLiteral("31/12/2024"));
+        tanggal->clear();
 
         dialogs->calendar = [](QDate *) { return false; };
         field("edTglBeli")->setText(QStringLiteral("02/03/2021"));
@@ -501,8 +510,8 @@ private slots:
                                  << "" << price << "edHarga";
         QTest::newRow("beyond any double") << QString(400, u'9') << "" << price << "edHarga";
         const QString tooLarge = QStringLiteral("Harga terlalu besar");
-        QTest::newRow("20 digits") << QStringLiteral("12345678901234567890") << "" << tooLarge
-                                   << "edHarga";
+        QTest::newRow("20 digits")
+            << QStringLiteral("12345678901234567890") << "" << tooLarge << "edHarga";
         QTest::newRow("one above the range")
             << QStringLiteral("1000000000000000") << "" << tooLarge << "edHarga";
         QTest::newRow("year of the inline editor") << "5"

@@ -62,6 +62,12 @@ private slots:
             app.action("MenuEksporData")->trigger();
             QCOMPARE(dialogs.texts(), QStringList());
             QCOMPARE(chooser.requests.at(0).kind, Dialogs::Kind::SaveFile);
+            // Said without stopping the clerk: how many, and where.
+            QCOMPARE(dialogs.notices.size(), size_t(1));
+            QCOMPARE(dialogs.notices[0].first, QStringLiteral("%1 aset diekspor: %2")
+                                                   .arg(FormMain->RowCount() - 1)
+                                                   .arg(QFileInfo(file).fileName()));
+            QCOMPARE(dialogs.notices[0].second, file);
         }
         const QStringList before = ProgramUnderTest::rows();
 
@@ -89,6 +95,9 @@ private slots:
         app.action("MenuImporData")->trigger();
         QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(listed, 5);
+        QCOMPARE(dialogs.notices.size(), size_t(1));
+        QCOMPARE(dialogs.notices[0].first,
+                 QStringLiteral("5 aset diimpor dari %1").arg(QFileInfo(file).fileName()));
         QVERIFY(enabled);
         // In the export's order (by price), keys from max + 1 on.
         QCOMPARE(
@@ -305,7 +314,9 @@ private slots:
                  qPrintable(dialogs.lastText()));
         QCOMPARE(FormMain->RowCount(), 5);
         FormMain->setRow(2);
-        app.action("MenuHapusData")->trigger();
+        // The menu offers no delete; the command itself is refused too.
+        QVERIFY(!app.action("MenuHapusData")->isEnabled());
+        FormMain->MenuHapusDataClick();
         QCOMPARE(dialogs.requests.back().kind, Dialogs::Kind::Error);
         QVERIFY2(dialogs.lastText().contains(QStringLiteral("hanya dibuka untuk dibaca")),
                  qPrintable(dialogs.lastText()));

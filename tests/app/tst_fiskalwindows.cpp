@@ -212,16 +212,20 @@ private slots:
     {
         QTest::addColumn<QString>("values"); // kelompok, metode, bulanmulai, tahunmulai
         QTest::addColumn<QString>("reason");
-        QTest::newRow("month -5") << "'K1', 'GL', -5, 2020" << "Bulan mulai tersimpan -5";
-        QTest::newRow("month 13") << "'K1', 'GL', 13, 2020" << "Bulan mulai tersimpan 13";
-        QTest::newRow("month that wraps to 1 in 32 bits")
-            << "'K1', 'GL', 4294967297, 2020" << "Bulan mulai tersimpan 4294967297";
-        QTest::newRow("year 10000") << "'K1', 'GL', 1, 10000" << "Tahun mulai tersimpan 10000";
-        QTest::newRow("year that wraps to 2020 in 32 bits")
-            << "'K1', 'GL', 1, 4294969316" << "Tahun mulai tersimpan 4294969316";
-        QTest::newRow("method the group does not allow")
-            << "'BP', 'SM', 1, 2020" << "Metode Saldo Menurun tidak boleh";
-        QTest::newRow("unknown group") << "'K9', 'GL', 1, 2020" << "Kode kelompok fiskal \"K9\"";
+        QTest::newRow("month -5") << "'K1', 'GL', -5, 2020"
+                                  << "Bulan mulai tersimpan -5";
+        QTest::newRow("month 13") << "'K1', 'GL', 13, 2020"
+                                  << "Bulan mulai tersimpan 13";
+        QTest::newRow("month that wraps to 1 in 32 bits") << "'K1', 'GL', 4294967297, 2020"
+                                                          << "Bulan mulai tersimpan 4294967297";
+        QTest::newRow("year 10000") << "'K1', 'GL', 1, 10000"
+                                    << "Tahun mulai tersimpan 10000";
+        QTest::newRow("year that wraps to 2020 in 32 bits") << "'K1', 'GL', 1, 4294969316"
+                                                            << "Tahun mulai tersimpan 4294969316";
+        QTest::newRow("method the group does not allow") << "'BP', 'SM', 1, 2020"
+                                                         << "Metode Saldo Menurun tidak boleh";
+        QTest::newRow("unknown group") << "'K9', 'GL', 1, 2020"
+                                       << "Kode kelompok fiskal \"K9\"";
     }
     void unusableStoredSettingsAreNamedNotReplaced()
     {
@@ -294,6 +298,10 @@ private slots:
         QVERIFY((store.Baca(4) ==
                  Pengaturan{Kelompok::BangunanPermanen, Metode::GarisLurus, 3, 2021})); // kept
         QVERIFY(!store.Baca(3).has_value()); // deleted, not listed
+        // Said without stopping the clerk: how many others got settings.
+        QCOMPARE(dialogs->notices.size(), size_t(1));
+        QCOMPARE(dialogs->notices[0].first,
+                 QStringLiteral("Data fiskal disimpan, juga untuk 1 aset lain"));
     }
 
     void emptyGridWarns()

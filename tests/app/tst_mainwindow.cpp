@@ -468,11 +468,9 @@ private slots:
                                  "MenuCetakBarcodeSampai",
                                  "MenuTentangProgram"};
         // The keyboard shortcuts, as the menus show them; the other items have none.
-        const QHash<QString, QString> shortcuts = {{"MenuCari", "Ctrl+F"},
-                                                   {"MenuTambahAset", "Ins; Ctrl+N"},
-                                                   {"MenuPerbaruiData", "F2"},
-                                                   {"MenuHapusData", "Del"},
-                                                   {"MenuCetakDaftar", "Ctrl+P"}};
+        const QHash<QString, QString> shortcuts = {
+            {"MenuCari", "Ctrl+F"},   {"MenuTambahAset", "Ins; Ctrl+N"}, {"MenuPerbaruiData", "F2"},
+            {"MenuHapusData", "Del"}, {"MenuCetakDaftar", "Ctrl+P"},     {"MenuKeluar", "Ctrl+Q"}};
         for (const char *name : actions) {
             QAction *a = action(name);
             QVERIFY2(a, name);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +76,7 @@ private:
 
 void TestPrintBarcode::init()
 {
+    QSettings().clear(); // the designed choices, not those of an earlier case
     labelPrinter = std::make_unique<LabelPrinter>(dmAset);
     form = std::make_unique<TFormCetBar>(grid, *labelPrinter);
     grid = LabelGrid();
@@ -155,7 +157,11 @@ void TestPrintBarcode::dialogFrame()
     QCOMPARE(tipe()->currentIndex(), 0);
     QVERIFY(!tipe()->isEditable());
 
-    QCOMPARE(otomatis()->geometry(), QRect(67, 177, 184, 19));
+    QCOMPARE(otomatis()->geometry().topLeft(), QPoint(67, 177));
+    QCOMPARE(otomatis()->height(), 19);
+    // As designed, or wider where its text needs it, never cut.
+    QVERIFY(otomatis()->width() >= 184);
+    QVERIFY(otomatis()->width() >= otomatis()->sizeHint().width());
     QVERIFY(otomatis()->isChecked());
     auto *cetak = form->findChild<QPushButton *>("bbtnCetakUrut");
     QVERIFY(cetak);

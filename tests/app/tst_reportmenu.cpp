@@ -73,7 +73,8 @@ private slots:
         FormMain->findChild<QAbstractButton *>("SpeedButton3")->click();
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        for (const char *part : {"Error while loading report", "File not found", "rptaset.lrf"})
+        for (const char *part : {"Error while loading report", "File not found", "rptaset.lrf",
+                                 "Salin berkas itu dari templat bawaan KORVAT"})
             QVERIFY2(dialogs->lastText().contains(QLatin1String(part)), part);
         QVERIFY(shown.empty());
 

@@ -181,7 +181,7 @@ private slots:
             QVERIFY2(!texts.contains(text), qPrintable(text + QStringLiteral(" still shown")));
     }
 
-    // The calendar keeps its own "&OK" and "Cancel" and names the months
+    // The calendar keeps its own "&OK", says "Batal" and names the months
     // in Indonesian through the locale.
     void calendarKeepsItsOwnButtons()
     {
@@ -198,7 +198,7 @@ private slots:
         CalendarDialog calendar;
         calendar.Date = QDate(2026, 1, 15);
         QVERIFY(!calendar.Execute(nullptr));
-        QCOMPARE(buttons, (QStringList{"&OK", "Cancel"}));
+        QCOMPARE(buttons, (QStringList{"&OK", "Batal"}));
         QVERIFY2(monthButtons.contains(QStringLiteral("Januari")),
                  qPrintable(monthButtons.join(u'|')));
     }

@@ -11,6 +11,7 @@
 #include "ui/seam.h"
 
 #include <QDate>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -52,6 +53,10 @@ public:
         return answer;
     }
     bool chooseDate(QDate *date) override { return calendar ? calendar(date) : false; }
+    void notice(const QString &text, const QString &file) override
+    {
+        notices.push_back({text, file});
+    }
     void showReport(const QString &source, const PreparedReport &prepared) override
     {
         shown.push_back(prepared);
@@ -69,6 +74,8 @@ public:
     }
 
     std::vector<Dialogs::Request> requests;
+    // Confirmations of what a command did (Dialogs::Selesai): text and file.
+    std::vector<QPair<QString, QString>> notices;
     // File boxes are kept apart and answered from fileAnswers in turn;
     // cancelled once it runs out.
     std::vector<Dialogs::Request> files;

@@ -4,6 +4,9 @@
 //   rivalhelper delete  <database> <noidx>
 //   rivalhelper add     <database> <noaset or "-" for the proposed one>
 //   rivalhelper restore <database> <backup> <safety copy>
+//   rivalhelper klaim   <database> -   (opens as the program does, holds the
+//                                       file until the line; "baca" when it
+//                                       may only read it)
 // Prints "kunci <noidx>" after an add; exits 3 when the write was refused
 // because the register changed elsewhere, 1 on any other error.
 
@@ -35,6 +38,7 @@ int main(int argc, char *argv[])
         return 2;
     try {
         TdmAset dm;
+        dm.DBCon.KlaimProgram = args[1] == QLatin1String("klaim");
         dm.DBCon.DatabaseName = args[2];
         dm.DBCon.Open();
         const QString &mode = args[1];
@@ -65,6 +69,10 @@ int main(int argc, char *argv[])
             r.status = QStringLiteral("1");
             siap();
             std::printf("kunci %lld\n", dm.InsertAset(r, r.noaset == proposed));
+        } else if (mode == QLatin1String("klaim")) {
+            if (dm.DBCon.ClaimedElsewhere())
+                std::printf("baca\n");
+            siap();
         } else if (mode == QLatin1String("restore") && args.size() == 5) {
             siap();
             Cadangan::restore(dm, args[3], args[4]);

@@ -94,6 +94,35 @@ private slots:
     }
 
     // The one price range, and whole numbers written without wrapping at 64 bits.
+    void terbilang_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("zero") << qint64(0) << "nol";
+        QTest::newRow("eleven") << qint64(11) << "sebelas";
+        QTest::newRow("teens") << qint64(15) << "lima belas";
+        QTest::newRow("tens") << qint64(70) << "tujuh puluh";
+        QTest::newRow("hundred") << qint64(100) << "seratus";
+        QTest::newRow("hundreds") << qint64(319) << "tiga ratus sembilan belas";
+        QTest::newRow("thousand") << qint64(1001) << "seribu satu";
+        QTest::newRow("thousands") << qint64(250300) << "dua ratus lima puluh ribu tiga ratus";
+        QTest::newRow("one million") << qint64(1000000) << "satu juta";
+        QTest::newRow("price") << qint64(125000000) << "seratus dua puluh lima juta";
+        QTest::newRow("building") << qint64(2750000000) << "dua miliar tujuh ratus lima puluh juta";
+        QTest::newRow("largest")
+            << qint64(999999999999999)
+            << "sembilan ratus sembilan puluh sembilan triliun sembilan ratus sembilan puluh "
+               "sembilan miliar sembilan ratus sembilan puluh sembilan juta sembilan ratus "
+               "sembilan puluh sembilan ribu sembilan ratus sembilan puluh sembilan";
+        QTest::newRow("negative") << qint64(-1500) << "minus seribu lima ratus";
+    }
+    void terbilang()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, words);
+        QCOMPARE(Formats::terbilang(value), words);
+    }
+
     void priceRange_data()
     {
         QTest::addColumn<double>("value");

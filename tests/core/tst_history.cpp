@@ -1,7 +1,8 @@
 #include "core/cadangan.h"
 #include "core/datamodule.h"
-#include "core/riwayat.h"
 #include "core/impordata.h"
+#include "core/pembatalan.h"
+#include "core/riwayat.h"
 #include "sampleassets.h"
 
 #include <QFile>
@@ -146,6 +147,79 @@ private slots:
         auto raw = openRaw();
         QCOMPARE(raw.execAndGet("select count(*) from riwayat").getInt(), 1);
         QCOMPARE(raw.execAndGet("select count(*) from riwayat where noidx is null").getInt(), 1);
+    }
+
+    // Undo goes back through this session's changes newest first: an
+    // import, an edit, a delete; each is recorded; then nothing is left.
+    // A change another program made to an asset since stops the undo of it.
+    void undoWalksBackThroughTheSession()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        QFile f(QStringLiteral("in.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("No. Aset;User;Tgl. Pembelian;Nama Barang;Harga;No. Serial;Keterangan\n"
+                "N-1;Ani;01/01/2020;Meja;1;S-7;\nN-2;Ani;01/01/2020;Kursi;1;S-8;\n");
+        f.close();
+        TdmAset dm;
+        openProgram(dm);
+        const QString row1 = rawRow(1);
+        const QString row2 = rawRow(2);
+        dm.DeleteAset(2);
+        AsetChanges c;
+        c.namaaset = QStringLiteral("Laptop \"Air\"");
+        c.harga = 12500000.5;
+        dm.UpdateAset(1, c);
+        ImporData data;
+        data.read(QStringLiteral("in.csv"));
+        data.check(dm);
+        QCOMPARE(data.write(dm, QStringLiteral("in.csv")), 6);
+
+        qint64 key = 0;
+        QCOMPARE(Pembatalan::batalkanTerakhir(dm, &key), QStringLiteral("Impor 2 aset dibatalkan"));
+        QCOMPARE(key, 6);
+        auto raw = openRaw();
+        QCOMPARE(raw.execAndGet("select count(*) from aset where noidx >= 6").getInt(), 0);
+        QCOMPARE(Pembatalan::batalkanTerakhir(dm),
+                 QStringLiteral("Perubahan aset nomor A-001 dibatalkan"));
+        QCOMPARE(rawRow(1), row1);
+        QCOMPARE(entries(dm, 1).value(0),
+                 QStringLiteral("batal:namaaset=Laptop \"Air\"->Laptop \"Pro\" 14,"
+                                "harga=12500000.50->12500000"));
+        // Another program edits asset 2 after this one deleted it.
+        {
+            TdmAset other;
+            openProgram(other);
+            AsetChanges d;
+            d.keterangan = QStringLiteral("dipinjam");
+            other.UpdateAset(2, d);
+        }
+        const QString changed = rawRow(2);
+        try {
+            Pembatalan::batalkanTerakhir(dm);
+            QFAIL("undone over another program's change");
+        } catch (const korvat::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("A-002")), e.what());
+        }
+        QCOMPARE(rawRow(2), changed);
+        QVERIFY(rawRow(2) != row2);
+        QVERIFY(!Pembatalan::ada(dm));
+        QVERIFY_THROWS_EXCEPTION(korvat::Error, Pembatalan::batalkanTerakhir(dm));
+    }
+
+    // A restore replaces the history with the backup's: the session's
+    // changes are no longer offered for undo.
+    void restoreEndsTheUndoOfTheSession()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        TdmAset dm;
+        openProgram(dm);
+        Cadangan::backup(dm, work.path("cadangan.sdb"));
+        dm.DeleteAset(1);
+        QVERIFY(Pembatalan::ada(dm));
+        Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"));
+        QVERIFY(!Pembatalan::ada(dm));
     }
 };
 

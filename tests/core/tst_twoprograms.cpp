@@ -297,6 +297,59 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // The first program on a file claims it; a second one only reads it,
+    // and says why; the claim ends with the program, also when it is
+    // killed, so the next program writes again.
+    void secondProgramOnlyReads()
+    {
+        WorkFolder work;
+        seed();
+        auto first = startRival(
+            {QStringLiteral("klaim"), QStringLiteral("dataast.sdb"), QStringLiteral("-")});
+        QVERIFY(first);
+        {
+            TdmAset dm;
+            dm.DBCon.KlaimProgram = true;
+            open(dm);
+            QVERIFY(dm.DBCon.ClaimedElsewhere());
+            QVERIFY2(dm.DBCon.ReadOnlyReason().contains(QStringLiteral("dibuka oleh KORVAT lain")),
+                     qPrintable(dm.DBCon.ReadOnlyReason()));
+            QCOMPARE(dm.ReadAset(1).namaaset, QStringLiteral("Meja"));
+            try {
+                dm.DeleteAset(1);
+                QFAIL("a second program wrote");
+            } catch (const korvat::Error &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("KORVAT lain")),
+                         e.what());
+            }
+            // Connections without the claim (one program's own) still write.
+            TdmAset own;
+            open(own);
+            QVERIFY(own.DBCon.ReadOnlyReason().isEmpty());
+        }
+        first->kill();
+        QVERIFY(first->waitForFinished(10000));
+        TdmAset dm;
+        dm.DBCon.KlaimProgram = true;
+        open(dm);
+        QVERIFY(!dm.DBCon.ClaimedElsewhere());
+        QVERIFY(dm.DBCon.ReadOnlyReason().isEmpty());
+        dm.DeleteAset(1);
+        QCOMPARE(column("status", 1), QStringLiteral("'0'"));
+        // Held now by this one: a rival started after it only reads.
+        QProcess second;
+        second.start(QStringLiteral(RIVAL_HELPER),
+                     {QStringLiteral("klaim"), QStringLiteral("dataast.sdb"), QStringLiteral("-")});
+        QVERIFY(second.waitForStarted(10000));
+        while (!second.canReadLine())
+            QVERIFY(second.waitForReadyRead(10000));
+        QCOMPARE(second.readLine().trimmed(), QByteArray("baca"));
+        QCOMPARE(finish(second), 0);
+        dm.CloseTable();
+        QVERIFY(runRival({QStringLiteral("klaim"), QStringLiteral("dataast.sdb"),
+                          QStringLiteral("-")}) == 0);
+    }
+
     void ownRestoreIsNoRivalOne()
     {
         WorkFolder work;

@@ -4,6 +4,7 @@
 #include "report/preview/reportpreview.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -92,6 +93,8 @@ private slots:
     void drawsOnlyTheVisiblePart_data();
     void drawsOnlyTheVisiblePart();
     void toolbarButtonsHaveIconsAndTexts();
+    void narrowWindowKeepsExitAndPages();
+    void pdfIsNamedAndConfirmed();
     void findReportsProgressAndStopsWhenCancelled();
     void progressOutlivesItsWindow();
     void failuresAndNoticesGoThroughTheSeam_data();
@@ -279,6 +282,54 @@ void TestReportPreview::toolbarButtonsHaveIconsAndTexts()
     for (const char *name : {"pbLoad", "pbSave", "pbPrint", "pbFind", "pbHelp", "pbExit"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
     QVERIFY(preview.findChild<QWidget *>(QStringLiteral("pbZoom")));
+}
+
+// Too narrow for the texts (a small screen at 150 %), the bar shows icons
+// only, and Keluar and the page buttons stay on it; wide, the texts come back.
+// The PDF box proposes a name that says what is inside, and a saved PDF is
+// confirmed with its name and folder.
+void TestReportPreview::pdfIsNamedAndConfirmed()
+{
+    QTemporaryDir dir;
+    DialogRecorder seam;
+    seam.fileAnswers << dir.filePath(QStringLiteral("daftar.pdf"));
+    ReportPreview preview(sample());
+    preview.setNamaBerkas(QStringLiteral("daftar-aset"));
+    for (QAction *a : preview.findChildren<QAction *>())
+        if (a->objectName() == QLatin1String("pbPdf"))
+            a->trigger();
+    QCOMPARE(seam.files.size(), size_t(1));
+    QCOMPARE(QFileInfo(seam.files[0].defaultText).fileName(),
+             QStringLiteral("daftar-aset-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QVERIFY(seam.requests.empty());
+    QCOMPARE(seam.notices.size(), size_t(1));
+    QCOMPARE(seam.notices[0].first, QStringLiteral("PDF disimpan: daftar.pdf"));
+    QCOMPARE(seam.notices[0].second, dir.filePath(QStringLiteral("daftar.pdf")));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("daftar.pdf"))).size() > 0);
+}
+
+void TestReportPreview::narrowWindowKeepsExitAndPages()
+{
+    ReportPreview preview(sample());
+    auto *bar = preview.findChild<QToolBar *>();
+    auto button = [bar](const char *name) -> QToolButton * {
+        for (QAction *a : bar->actions())
+            if (a->objectName() == QLatin1String(name))
+                return qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        return nullptr;
+    };
+    auto onBar = [bar](QWidget *w) {
+        return w->isVisible() &&
+               bar->rect().contains(QRect(w->mapTo(bar, QPoint(0, 0)), w->size()));
+    };
+    preview.resize(700, 400);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    for (const char *name : {"pbExit", "pbLast", "pbNext"})
+        QTRY_VERIFY2(onBar(button(name)), name);
+    QCOMPARE(button("pbExit")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    preview.resize(1400, 600);
+    QTRY_COMPARE(button("pbExit")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 void TestReportPreview::findReportsProgressAndStopsWhenCancelled()

@@ -8,4 +8,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export QT_QPA_PLATFORM=xcb
+# Per-user settings of this run only.
+export XDG_CONFIG_HOME="$work/config"
 exec xvfb-run -a -s "-screen 0 1280x800x24" python3 "$here/close_window.py" "$exe"

@@ -3,6 +3,8 @@
 #include "core/ekspor.h"
 #include "ui/dialogs.h"
 
+#include <QFileInfo>
+
 void EksporDataAset(const CommandContext &ctx)
 {
     Dialogs::guarded(ctx.parent, [&] {
@@ -14,5 +16,10 @@ void EksporDataAset(const CommandContext &ctx)
         const QList<int> cut = Ekspor::toFile(ctx.rows, path);
         if (!cut.isEmpty())
             Dialogs::Peringatan(ctx.parent, Ekspor::pesanDipotong(ctx.rows, cut));
+        Dialogs::Selesai(ctx.parent,
+                         QStringLiteral("%1 aset diekspor: %2")
+                             .arg(ctx.rows.rowCount())
+                             .arg(QFileInfo(path).fileName()),
+                         path);
     });
 }

@@ -4,6 +4,8 @@
 #include "core/impordata.h"
 #include "ui/dialogs.h"
 
+#include <QFileInfo>
+
 void ImporDataAset(const CommandContext &ctx)
 {
     Dialogs::guarded(ctx.parent, [&] {
@@ -19,5 +21,8 @@ void ImporDataAset(const CommandContext &ctx)
         if (dialog.exec() != QDialog::Accepted || dialog.firstKey() == 0)
             return;
         ctx.Baca_Aset(QString::number(dialog.firstKey()));
+        Dialogs::Selesai(ctx.parent, QStringLiteral("%1 aset diimpor dari %2")
+                                         .arg(data.size())
+                                         .arg(QFileInfo(path).fileName()));
     });
 }

@@ -40,5 +40,12 @@ void PulihkanCadangan(const CommandContext &ctx)
         }
         ctx.Baca_Aset(QString());
         ctx.setOrganisasi(ctx.dmAset.ReadOrganisasi());
+        Dialogs::Selesai(ctx.parent,
+                         QStringLiteral("Data dipulihkan dari %1: %2 aset. Data sebelumnya "
+                                        "disimpan sebagai %3.")
+                             .arg(QFileInfo(path).fileName())
+                             .arg(info.jumlahAset)
+                             .arg(QFileInfo(safety).fileName()),
+                         safety);
     });
 }

@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -161,9 +163,12 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     m_zoomBox->setObjectName(QStringLiteral("pbZoom"));
     for (const ZoomChoice &z : ZoomChoices)
         m_zoomBox->addItem(QString::fromUtf8(z.label));
-    m_zoomBox->setCurrentIndex(0); // the page's full width
+    // The page's full width, or the zoom the user chose last.
+    const int chosen = QSettings().value(QStringLiteral("pratinjau/zoom"), 0).toInt();
+    const int zoomIndex = chosen >= 0 && chosen < int(std::size(ZoomChoices)) ? chosen : 0;
+    m_zoomBox->setCurrentIndex(zoomIndex);
     m_zoomBox->setToolTip(QStringLiteral("Perbesaran"));
-    m_zoom = 0;
+    m_zoom = ZoomChoices[zoomIndex].zoom;
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this, &ReportPreview::onZoomChosen);
     bar->addSeparator();
@@ -239,6 +244,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent) : QD
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    m_bar = bar;
+    m_barFullWidth = bar->sizeHint().width();
     layout->addWidget(m_scroll);
 
     setReport(report);
@@ -297,8 +304,10 @@ void ReportPreview::setZoom(double zoom)
 
 void ReportPreview::onZoomChosen(int index)
 {
-    if (index >= 0 && index < int(std::size(ZoomChoices)))
+    if (index >= 0 && index < int(std::size(ZoomChoices))) {
         setZoom(ZoomChoices[index].zoom);
+        QSettings().setValue(QStringLiteral("pratinjau/zoom"), index);
+    }
 }
 
 double ReportPreview::effectiveZoom() const
@@ -374,6 +383,11 @@ void ReportPreview::renderVisible()
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // Too narrow for the texts (a small screen, a large scale): icons only,
+    // so Keluar and the page buttons stay on the bar; the texts become tooltips.
+    if (m_bar)
+        m_bar->setToolButtonStyle(width() >= m_barFullWidth ? Qt::ToolButtonTextBesideIcon
+                                                            : Qt::ToolButtonIconOnly);
     if (m_zoom <= 0)
         render();
     else
@@ -491,17 +505,25 @@ QString fileToSave(QWidget *parent, const QString &caption, const QString &sugge
 void ReportPreview::onSave()
 {
     const QString name = fileToSave(this, QStringLiteral("Simpan Laporan"),
-                                    QStringLiteral("laporan.krp"), ReportFilter);
+                                    usulanBerkas(QStringLiteral(".krp")), ReportFilter);
     if (!name.isEmpty())
         Dialogs::guarded(this, [&] { saveReport(name); });
 }
 
+QString ReportPreview::usulanBerkas(const QString &suffix) const
+{
+    return m_namaBerkas + u'-' + QDate::currentDate().toString(Qt::ISODate) + suffix;
+}
+
 void ReportPreview::onPdf()
 {
-    const QString name =
-        fileToSave(this, QStringLiteral("Ekspor PDF"), QStringLiteral("laporan.pdf"), PdfFilter);
+    const QString name = fileToSave(this, QStringLiteral("Ekspor PDF"),
+                                    usulanBerkas(QStringLiteral(".pdf")), PdfFilter);
+    bool saved = false;
     if (!name.isEmpty())
-        Dialogs::guarded(this, [&] { exportPdf(name); });
+        Dialogs::guarded(this, [&] { saved = exportPdf(name); });
+    if (saved)
+        Dialogs::Selesai(this, QStringLiteral("PDF disimpan: ") + QFileInfo(name).fileName(), name);
 }
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QDialog>
 #include <QImage>
 
-
 class QComboBox;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QAction;
+class QToolBar;
 
 // The modal preview of a prepared report: zoom, load, save, print, find, help
 // and exit, plus PDF export and page navigation. Only the page on screen is
@@ -28,6 +28,11 @@ public:
 
     const PreparedReport &report() const { return m_report; }
     void setReport(const PreparedReport &report);
+
+    // What the report is, for the names the file boxes propose
+    // ("daftar-aset" gives daftar-aset-<date>.pdf); "laporan" by default.
+    void setNamaBerkas(const QString &stem) { m_namaBerkas = stem; }
+    QString usulanBerkas(const QString &suffix) const;
 
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
@@ -92,6 +97,9 @@ private:
     PageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_zoomBox = nullptr;
+    QToolBar *m_bar = nullptr;
+    QString m_namaBerkas = QStringLiteral("laporan");
+    int m_barFullWidth = 0; // the bar's width with its texts
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QAction *m_first = nullptr, *m_prev = nullptr, *m_next = nullptr, *m_last = nullptr;
