@@ -767,7 +767,11 @@ void TdmAset::setStatus(qint64 noidx, const QString &status, const AsetVersi &di
     Riwayat::record(db, noidx, aksi, Riwayat::diff(before, record), keterangan);
     const qint64 entry = Riwayat::newestId(db);
     trx->commit();
-    riwayatSesi.push_back(entry);
+    // A disposal, or a delete as entered by mistake, is taken back through
+    // its own command, which also mends the fiscal tables; undo keeps to
+    // the plain delete and undelete.
+    if (qstrcmp(aksi, Riwayat::Hapus) == 0 || qstrcmp(aksi, Riwayat::Pulihkan) == 0)
+        riwayatSesi.push_back(entry);
 }
 
 OrgDetails TdmAset::ReadOrganisasi()

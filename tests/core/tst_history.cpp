@@ -1,5 +1,6 @@
 #include "core/cadangan.h"
 #include "core/datamodule.h"
+#include "core/fiskalstore.h"
 #include "core/impordata.h"
 #include "core/pembatalan.h"
 #include "core/riwayat.h"
@@ -220,6 +221,26 @@ private slots:
         QVERIFY(Pembatalan::ada(dm));
         Cadangan::restore(dm, work.path("cadangan.sdb"), work.path("sebelum.sdb"));
         QVERIFY(!Pembatalan::ada(dm));
+    }
+    // A disposal is taken back by undeleting (which cancels it), never by
+    // undo: undo would leave the disposal recorded for an active asset.
+    void undoLeavesDisposalsToTheirCommand()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        TdmAset dm;
+        openProgram(dm);
+        dm.DeleteAset(2);
+        Fiskal::Pelepasan sale;
+        sale.jenis = Fiskal::JenisPelepasan::Dijual;
+        sale.tanggal = QDate(2024, 3, 1);
+        sale.hasil = 500000;
+        FiskalStore(dm).Lepas(1, sale, {}, QDate(2026, 1, 1));
+        QCOMPARE(Pembatalan::batalkanTerakhir(dm),
+                 QStringLiteral("Penghapusan aset nomor A-002 dibatalkan"));
+        QVERIFY(!Pembatalan::ada(dm));
+        QVERIFY(FiskalStore(dm).BacaPelepasan(1));
+        QCOMPARE(dm.ReadAset(1).status, QStringLiteral("0"));
     }
 };
 
