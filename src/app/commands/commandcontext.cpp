@@ -1,5 +1,8 @@
 #include "commandcontext.h"
 
+#include "core/gridcells.h"
+#include "ui/dialogs.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,4 +33,26 @@ AsetRecord CommandContext::shownAset(int row) const
     // Only whether it is deleted shows.
     shown.status = rows.isDeleted(r) ? QStringLiteral("0") : QStringLiteral("1");
     return shown;
+}
+
+bool CommandContext::adaAset() const
+{
+    if (grid.RowCount() >= 2)
+        return true;
+    Dialogs::Peringatan(parent, QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
+    return false;
+}
+
+qint64 CommandContext::currentKey() const
+{
+    return parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, grid.Row()));
+}
+
+std::vector<qint64> CommandContext::listedKeys() const
+{
+    std::vector<qint64> keys;
+    keys.reserve(size_t(grid.RowCount() - 1));
+    for (int r = 1; r < grid.RowCount(); ++r)
+        keys.push_back(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, r)));
+    return keys;
 }

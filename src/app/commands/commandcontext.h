@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class GridCells;
 class QWidget;
@@ -39,6 +40,13 @@ struct CommandContext
     // The asset of a grid row (row 0 the header) as the list showed it, for
     // a write that must find it unchanged.
     AsetRecord shownAset(int row) const;
+
+    // Whether the list has an asset to work on; says "Silahkan buka atau
+    // cari aset untuk memuat data" when it has none.
+    bool adaAset() const;
+    // The key of the current row, and the keys of every listed asset.
+    qint64 currentKey() const;
+    std::vector<qint64> listedKeys() const;
 
     // The folder of the open database, where backups go by default.
     QString databaseFolder() const;

@@ -11,25 +11,17 @@
 
 void DataFiskalAset(const CommandContext &ctx)
 {
-    const GridCells &grid = ctx.grid;
     Dialogs::guarded(ctx.parent, [&] {
-        if (grid.RowCount() < 2) {
-            Dialogs::Peringatan(ctx.parent,
-                                QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
+        if (!ctx.adaAset())
             return;
-        }
-        const AsetRecord aset =
-            ctx.dmAset.ReadAset(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, grid.Row())));
+        const AsetRecord aset = ctx.dmAset.ReadAset(ctx.currentKey());
         const qint64 harga = Fiskal::rupiah(aset.harga);
         QString salah;
         const std::optional<Fiskal::Pengaturan> tersimpan =
             FiskalStore(ctx.dmAset).Baca(aset.noidx, &salah);
-        std::vector<qint64> daftar;
-        daftar.reserve(size_t(grid.RowCount() - 1));
-        for (int r = 1; r < grid.RowCount(); ++r)
-            daftar.push_back(parseRowKey(grid.Cells(AsetGridModel::ColNoIdx, r)));
-        TFormFiskal dialog(ctx.parent, ctx.dmAset, aset, harga, tersimpan, std::move(daftar),
-                           salah, FiskalStore(ctx.dmAset).BacaPelepasan(aset.noidx));
+        std::vector<qint64> daftar = ctx.listedKeys();
+        TFormFiskal dialog(ctx.parent, ctx.dmAset, aset, harga, tersimpan, std::move(daftar), salah,
+                           FiskalStore(ctx.dmAset).BacaPelepasan(aset.noidx));
         dialog.exec();
     });
 }

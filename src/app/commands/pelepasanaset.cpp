@@ -9,11 +9,8 @@ void PelepasanAset(const CommandContext &ctx)
 {
     const GridCells &grid = ctx.grid;
     Dialogs::guarded(ctx.parent, [&] {
-        if (grid.RowCount() < 2) {
-            Dialogs::Peringatan(ctx.parent,
-                                QStringLiteral("Silahkan buka atau cari aset untuk memuat data"));
+        if (!ctx.adaAset())
             return;
-        }
         const int row = grid.Row();
         const QString key = grid.Cells(AsetGridModel::ColNoIdx, row);
         if (ctx.rows.isDeleted(row - 1)) {
