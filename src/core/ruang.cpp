@@ -224,7 +224,7 @@ std::optional<DataRuang> RuangStore::CariKode(const QString &kode)
     return std::nullopt;
 }
 
-qint64 RuangStore::Simpan(const DataRuang &input)
+qint64 RuangStore::Simpan(const DataRuang &input, const DataRuang *dibaca)
 {
     DataRuang r = input;
     r.kode = r.kode.trimmed();
@@ -241,6 +241,13 @@ qint64 RuangStore::Simpan(const DataRuang &input)
 
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
+    if (dibaca && dibaca->idruang != 0) {
+        const std::optional<DataRuang> kini = Baca(dibaca->idruang);
+        if (!kini || *kini != *dibaca)
+            m_dm.TolakBerubah(QStringLiteral("Ruang %1").arg(dibaca->kode), !kini, 0,
+                              Riwayat::DataRuang,
+                              QStringLiteral("Ruang %1").arg(kini ? kini->kode : dibaca->kode));
+    }
     Schema::ensure(db, Schema::Ruang);
     {
         TSQLQuery q;
@@ -358,15 +365,21 @@ Lokasi RuangStore::BacaLokasi(qint64 noidx)
     return bacaLokasi(m_dm.database(), noidx);
 }
 
-int RuangStore::SimpanLokasi(qint64 noidx, const Lokasi &lokasi,
-                             const std::vector<qint64> &lainnya)
+int RuangStore::SimpanLokasi(qint64 noidx, const Lokasi &lokasi, const std::vector<qint64> &lainnya,
+                             const Lokasi *dibaca)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
     Schema::ensure(db, Schema::AsetLokasi);
     periksaAda(db, noidx);
-    periksaRuangAda(db, lokasi.idruang);
     const Lokasi lama = bacaLokasi(db, noidx);
+    if (dibaca && lama != *dibaca) {
+        TSQLQuery q;
+        q.Open(db, QStringLiteral("select noaset from aset where noidx = ?"), {noidx});
+        m_dm.TolakBerubah(QStringLiteral("Lokasi aset %1").arg(q.AsString(0)), false, noidx,
+                          Riwayat::Lokasi);
+    }
+    periksaRuangAda(db, lokasi.idruang);
     const QVector<Riwayat::Perubahan> perubahan = beda(db, lama, lokasi);
     if (!perubahan.isEmpty()) {
         tulisLokasi(db, noidx, lokasi);
