@@ -193,7 +193,13 @@ void TFormRuang::bbtnHapusClick()
                                        .arg(edKodeRuang->text(), edNamaRuang->text())))
         return;
     Dialogs::guarded(this, QStringLiteral("Ruang tidak dapat dihapus"), [&] {
-        RuangStore(m_dm).Hapus(m_idruang);
+        try {
+            RuangStore(m_dm).Hapus(m_idruang, &m_dibaca);
+        } catch (const AsetBerubah &) {
+            // Shown as it is now, the clerk decides again.
+            muat(m_idruang);
+            throw;
+        }
         muat(0);
     });
 }

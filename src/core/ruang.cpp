@@ -224,6 +224,17 @@ std::optional<DataRuang> RuangStore::CariKode(const QString &kode)
     return std::nullopt;
 }
 
+void RuangStore::tolakBilaBerubah(qint64 idruang, const DataRuang *dibaca)
+{
+    if (!dibaca || idruang == 0)
+        return;
+    const std::optional<DataRuang> kini = Baca(idruang);
+    if (!kini || *kini != *dibaca)
+        m_dm.TolakBerubah(QStringLiteral("Ruang %1").arg(dibaca->kode), !kini, 0,
+                          Riwayat::DataRuang,
+                          QStringLiteral("Ruang %1").arg(kini ? kini->kode : dibaca->kode));
+}
+
 qint64 RuangStore::Simpan(const DataRuang &input, const DataRuang *dibaca)
 {
     DataRuang r = input;
@@ -241,13 +252,7 @@ qint64 RuangStore::Simpan(const DataRuang &input, const DataRuang *dibaca)
 
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    if (dibaca && dibaca->idruang != 0) {
-        const std::optional<DataRuang> kini = Baca(dibaca->idruang);
-        if (!kini || *kini != *dibaca)
-            m_dm.TolakBerubah(QStringLiteral("Ruang %1").arg(dibaca->kode), !kini, 0,
-                              Riwayat::DataRuang,
-                              QStringLiteral("Ruang %1").arg(kini ? kini->kode : dibaca->kode));
-    }
+    tolakBilaBerubah(r.idruang, dibaca);
     Schema::ensure(db, Schema::Ruang);
     {
         TSQLQuery q;
@@ -328,10 +333,11 @@ int RuangStore::JumlahAset(qint64 idruang)
     return int(q.AsInteger(0));
 }
 
-void RuangStore::Hapus(qint64 idruang)
+void RuangStore::Hapus(qint64 idruang, const DataRuang *dibaca)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
+    tolakBilaBerubah(idruang, dibaca);
     const int jumlah = JumlahAset(idruang);
     if (jumlah > 0)
         throw korvat::Error(QStringLiteral("Ruang ini masih berisi %1 aset. Pindahkan aset "

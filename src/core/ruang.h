@@ -113,8 +113,8 @@ public:
     // since is left as it is and AsetBerubah says who and when.
     qint64 Simpan(const Ruang::DataRuang &ruang, const Ruang::DataRuang *dibaca = nullptr);
     // Removes a room that holds no asset; throws korvat::Error naming how
-    // many it holds otherwise.
-    void Hapus(qint64 idruang);
+    // many it holds otherwise. dibaca as for Simpan.
+    void Hapus(qint64 idruang, const Ruang::DataRuang *dibaca = nullptr);
     // Active and deleted assets registered in the room.
     int JumlahAset(qint64 idruang);
 
@@ -138,5 +138,7 @@ public:
     std::vector<Ruang::AsetRuang> AsetDiRuang(qint64 idruang);
 
 private:
+    // Inside the write: refuses when the room differs from dibaca, as read.
+    void tolakBilaBerubah(qint64 idruang, const Ruang::DataRuang *dibaca);
     TdmAset &m_dm;
 };

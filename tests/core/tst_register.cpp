@@ -74,7 +74,7 @@ class TestRegisterEngines : public QObject
     }
 
     // What the other clerk changes in othersNoLostUpdate.
-    enum Jenis { JFiskal, JRuang, JRuangDihapus, JLokasi, JPengaturan };
+    enum Jenis { JFiskal, JRuang, JRuangDihapus, JHapusRuang, JLokasi, JPengaturan };
 
 private slots:
     void listSearchAndSort_data()
@@ -267,6 +267,7 @@ private slots:
             row("fiscal settings", JFiskal, "Pengaturan fiskal aset A-2", "diubah");
             row("room", JRuang, "Ruang R-01", "diubah");
             row("room removed", JRuangDihapus, "Ruang R-01", "dihapus");
+            row("removing a changed room", JHapusRuang, "Ruang R-01", "diubah");
             row("location", JLokasi, "Lokasi aset A-2", "diubah");
             row("setting", JPengaturan, "Pilihan printer label", "diubah");
         }
@@ -322,6 +323,9 @@ private slots:
                 RuangStore(first).Simpan(mine, dataRuang ? &*dataRuang : nullptr);
                 break;
             }
+            case JHapusRuang:
+                RuangStore(first).Hapus(ruang, &*dataRuang);
+                break;
             case JLokasi: {
                 Ruang::Lokasi mine = dataLokasi;
                 mine.kondisi = Ruang::Kondisi::RusakBerat;
@@ -342,6 +346,8 @@ private slots:
                                Ruang::namaKondisi(l.kondisi) + l.merk, Pengaturan::read(dm, kunci)};
         };
 
+        if (jenis == JHapusRuang) // a room holding an asset stays
+            RuangStore(first).SimpanLokasi(1, {});
         baca();
         switch (Jenis(jenis)) {
         case JFiskal: {
@@ -351,6 +357,7 @@ private slots:
             break;
         }
         case JRuang:
+        case JHapusRuang:
             RuangStore(second).Simpan({ruang, "R-01", "Kelas 1A", {}, {}});
             break;
         case JRuangDihapus:
