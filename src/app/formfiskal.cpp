@@ -235,9 +235,22 @@ void TFormFiskal::bbtnSimpanClick()
     int lainnya = 0;
     const bool saved = Dialogs::guarded(this, [&] {
         lanjut = bolehUbahTahunLalu(p);
-        if (lanjut)
-            lainnya = FiskalStore(m_dmAset).Simpan(
-                m_noidx, p, ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
+        if (!lanjut)
+            return;
+        FiskalStore store(m_dmAset);
+        try {
+            // Another clerk's settings saved since this window opened are not
+            // overwritten unseen.
+            lainnya = store.Simpan(m_noidx, p,
+                                   ui->cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{},
+                                   &m_tersimpan);
+        } catch (const AsetBerubah &) {
+            // The clerk is told and keeps their choice; a second save then
+            // writes it over the settings as they are now.
+            QString salah;
+            m_tersimpan = store.Baca(m_noidx, &salah);
+            throw;
+        }
     });
     if (!saved || !lanjut)
         return;

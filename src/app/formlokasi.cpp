@@ -28,6 +28,7 @@ TFormLokasi::TFormLokasi(QWidget *parent, TdmAset &dmAset, const AsetRecord &ase
 
     RuangStore store(m_dm);
     const Ruang::Lokasi l = store.BacaLokasi(m_noidx);
+    m_dibaca = l;
     cbxRuang = new QComboBox(this);
     cbxRuang->setObjectName(QStringLiteral("cbxRuang"));
     cbxRuang->addItem(QStringLiteral("(belum ada ruang)"), qint64(0));
@@ -109,10 +110,19 @@ Ruang::Lokasi TFormLokasi::lokasi() const
 
 void TFormLokasi::bbtnSimpanClick()
 {
-    const bool saved = Dialogs::guarded(this, QStringLiteral("Lokasi aset tidak dapat disimpan"), [&] {
-        RuangStore(m_dm).SimpanLokasi(m_noidx, lokasi(),
-                                      cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{});
-    });
+    const bool saved =
+        Dialogs::guarded(this, QStringLiteral("Lokasi aset tidak dapat disimpan"), [&] {
+            RuangStore store(m_dm);
+            try {
+                store.SimpanLokasi(m_noidx, lokasi(),
+                                   cbxSemua->isChecked() ? m_daftar : std::vector<qint64>{},
+                                   &m_dibaca);
+            } catch (const AsetBerubah &) {
+                // Told, the clerk keeps their choice; a second save writes it.
+                m_dibaca = store.BacaLokasi(m_noidx);
+                throw;
+            }
+        });
     if (saved)
         accept();
 }

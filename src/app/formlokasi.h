@@ -33,6 +33,8 @@ public slots:
 private:
     TdmAset &m_dm;
     qint64 m_noidx;
+    // What was stored when the window opened: a save compares it.
+    Ruang::Lokasi m_dibaca;
     std::vector<qint64> m_daftar;
     QComboBox *cbxRuang = nullptr;
     QComboBox *cbxKondisi = nullptr;

@@ -142,6 +142,7 @@ void TFormRuang::muat(qint64 pilih)
 void TFormRuang::tampil(const Ruang::DataRuang &r)
 {
     m_idruang = r.idruang;
+    m_dibaca = r;
     edKodeRuang->setText(r.kode);
     edNamaRuang->setText(r.nama);
     edPenanggungJawab->setText(r.penanggungJawab);
@@ -165,9 +166,21 @@ void TFormRuang::bbtnBaruClick()
 void TFormRuang::bbtnSimpanClick()
 {
     Dialogs::guarded(this, QStringLiteral("Ruang tidak dapat disimpan"), [&] {
-        const qint64 id = RuangStore(m_dm).Simpan({m_idruang, edKodeRuang->text(),
-                                                   edNamaRuang->text(), edPenanggungJawab->text(),
-                                                   edKeteranganRuang->text()});
+        RuangStore store(m_dm);
+        qint64 id = 0;
+        try {
+            id = store.Simpan({m_idruang, edKodeRuang->text(), edNamaRuang->text(),
+                               edPenanggungJawab->text(), edKeteranganRuang->text()},
+                              m_idruang > 0 ? &m_dibaca : nullptr);
+        } catch (const AsetBerubah &) {
+            // The clerk is told and keeps the typed text; a second save
+            // writes it over the room as it is now, or adds it again when
+            // it was removed.
+            const std::optional<Ruang::DataRuang> kini = store.Baca(m_idruang);
+            m_dibaca = kini ? *kini : Ruang::DataRuang{};
+            m_idruang = m_dibaca.idruang;
+            throw;
+        }
         muat(id);
     });
 }
@@ -180,7 +193,13 @@ void TFormRuang::bbtnHapusClick()
                                        .arg(edKodeRuang->text(), edNamaRuang->text())))
         return;
     Dialogs::guarded(this, QStringLiteral("Ruang tidak dapat dihapus"), [&] {
-        RuangStore(m_dm).Hapus(m_idruang);
+        try {
+            RuangStore(m_dm).Hapus(m_idruang, &m_dibaca);
+        } catch (const AsetBerubah &) {
+            // Shown as it is now, the clerk decides again.
+            muat(m_idruang);
+            throw;
+        }
         muat(0);
     });
 }

@@ -41,6 +41,8 @@ private:
     OrgDetails m_org;
     LabelPrinter *m_printer;
     qint64 m_idruang = 0;
+    // The room shown as it was read: a save compares it with the stored one.
+    Ruang::DataRuang m_dibaca;
     QTreeWidget *tvRuang = nullptr;
     QLineEdit *edKodeRuang = nullptr;
     QLineEdit *edNamaRuang = nullptr;

@@ -7,6 +7,7 @@
 namespace {
 const QString kKeyPrinter = QStringLiteral("label.printer");
 const QString kKeyPaper = QStringLiteral("label.lebar_kertas_mm");
+const QString kPaperDefault = QStringLiteral("58");
 } // namespace
 
 LabelPrinter::LabelPrinter(TdmAset &dmAset, QObject *parent) : QObject(parent), m_dmAset(dmAset) {}
@@ -17,16 +18,17 @@ void LabelPrinter::setChoice(const LabelPrinterChoice &choice)
     emit changed(m_choice);
 }
 
-std::optional<LabelPrinterChoice> LabelPrinter::read()
+std::optional<LabelPrinterChoice> LabelPrinter::read(QStringList *tersimpan)
 {
     // Before the file is open there is nothing kept.
     if (!m_dmAset.DBCon.Connected())
         return std::nullopt;
     LabelPrinterChoice choice;
     choice.printer = Pengaturan::read(m_dmAset, kKeyPrinter);
-    choice.paperMm =
-        Pengaturan::read(m_dmAset, kKeyPaper, QStringLiteral("58")) == QLatin1String("80") ? 80
-                                                                                          : 58;
+    const QString paper = Pengaturan::read(m_dmAset, kKeyPaper, kPaperDefault);
+    choice.paperMm = paper == QLatin1String("80") ? 80 : 58;
+    if (tersimpan)
+        *tersimpan = {choice.printer, paper};
     return choice;
 }
 
@@ -36,13 +38,19 @@ void LabelPrinter::refresh()
         setChoice(*kept);
 }
 
-void LabelPrinter::save(const LabelPrinterChoice &choice)
+void LabelPrinter::save(const LabelPrinterChoice &choice, const QStringList *tersimpan)
 {
     if (!m_dmAset.DBCon.Connected())
         throw korvat::Error(
             QStringLiteral("Basis data belum terbuka; pilihan printer tidak dapat disimpan."));
-    Pengaturan::save(m_dmAset, {{kKeyPrinter, choice.printer},
-                           {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}});
+    QList<Pengaturan::Dibaca> dibaca;
+    if (tersimpan && tersimpan->size() == 2)
+        dibaca = {{kKeyPrinter, tersimpan->at(0), {}},
+                  {kKeyPaper, tersimpan->at(1), kPaperDefault}};
+    Pengaturan::save(m_dmAset,
+                     {{kKeyPrinter, choice.printer},
+                      {kKeyPaper, QString::number(choice.paperMm == 80 ? 80 : 58)}},
+                     dibaca, QStringLiteral("Pilihan printer label"));
     setChoice(choice);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,12 +37,15 @@ public:
 
     // The kept choice from the open database (the defaults when nothing was
     // saved); nothing without an open database. Throws on a database error.
-    std::optional<LabelPrinterChoice> read();
+    // tersimpan receives the kept values as they are, for save to compare.
+    std::optional<LabelPrinterChoice> read(QStringList *tersimpan = nullptr);
     // Makes the kept choice the current one, when the database is open.
     void refresh();
     // Keeps the choice in the database in one transaction and makes it the
-    // current one; throws on failure, and then nothing changes.
-    void save(const LabelPrinterChoice &choice);
+    // current one; throws on failure, and then nothing changes. With
+    // tersimpan (from read), a choice another clerk kept since is left as
+    // it is and AsetBerubah says so.
+    void save(const LabelPrinterChoice &choice, const QStringList *tersimpan = nullptr);
 
 signals:
     void changed(const LabelPrinterChoice &choice);

@@ -102,6 +102,15 @@ qint64 readGenerasi(korvat::Engine &db)
     return q.IsEmpty() ? 0 : q.AsString(0).toLongLong();
 }
 
+// " (action, time, by clerk)" of one history entry.
+QString olehSiapa(const Riwayat::Entry &e)
+{
+    const QString when = QLocale::system().toString(e.waktu, QLocale::ShortFormat);
+    if (e.petugas.isEmpty())
+        return QStringLiteral(" (%1, %2)").arg(Riwayat::aksiText(e.aksi), when);
+    return QStringLiteral(" (%1, %2, oleh %3)").arg(Riwayat::aksiText(e.aksi), when, e.petugas);
+}
+
 // When and by what the newest change of the asset (or of the whole
 // register) was recorded, for the clerk.
 QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
@@ -112,10 +121,7 @@ QString perubahanTerakhir(TdmAset &dm, qint64 noidx, QString *aksi = nullptr)
     const Riwayat::Entry &e = entries.first();
     if (aksi)
         *aksi = e.aksi;
-    const QString when = QLocale::system().toString(e.waktu, QLocale::ShortFormat);
-    if (e.petugas.isEmpty())
-        return QStringLiteral(" (%1, %2)").arg(Riwayat::aksiText(e.aksi), when);
-    return QStringLiteral(" (%1, %2, oleh %3)").arg(Riwayat::aksiText(e.aksi), when, e.petugas);
+    return olehSiapa(e);
 }
 
 // What the refused write was, and what the clerk does next.
@@ -810,4 +816,39 @@ void TdmAset::SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca
             "keterangan = excluded.keterangan",
             {details.nama, details.alamat, details.keterangan});
     trx.commit();
+}
+
+void TdmAset::TolakBerubah(const QString &apa, bool dihapus, qint64 noidx, const char *aksi,
+                           const QString &catatan)
+{
+    QString siapa;
+    korvat::Engine &db = DBCon.db();
+    if (aksi && db.tableExists("riwayat")) {
+        // Not Riwayat::forAsset: that leaves the rooms' entries out.
+        TSQLQuery q;
+        q.Open(db,
+               QStringLiteral("select waktu, aksi, keterangan, %1 from riwayat where aksi = ? "
+                              "and (noidx = ? or (? = 0 and noidx is null)) order by id desc")
+                   .arg(db.columns("riwayat").contains(QLatin1String("petugas"))
+                            ? QStringLiteral("petugas")
+                            : QStringLiteral("null as petugas")),
+               {QString::fromLatin1(aksi), noidx, noidx});
+        for (; !q.Eof(); q.Next()) {
+            const QString keterangan = q.AsString(2);
+            if (!catatan.isEmpty() && keterangan != catatan &&
+                !keterangan.startsWith(catatan + u' '))
+                continue;
+            Riwayat::Entry e;
+            e.waktu = QDateTime::fromString(q.AsString(0), Qt::ISODate);
+            e.aksi = q.AsString(1);
+            e.petugas = q.AsString(3);
+            siapa = olehSiapa(e);
+            break;
+        }
+    }
+    throw AsetBerubah(
+        AsetBerubah::Baris,
+        QStringLiteral("%1 telah %2 di tempat lain%3 sejak dibuka. Perubahan Anda "
+                       "belum disimpan; periksa data terbaru lalu simpan lagi.")
+            .arg(apa, dihapus ? QStringLiteral("dihapus") : QStringLiteral("diubah"), siapa));
 }

@@ -336,4 +336,13 @@ public:
     // changed elsewhere since are left as they are and AsetBerubah says so
     // with what they are now.
     void SaveOrganisasi(const OrgDetails &details, const OrgDetails *dibaca = nullptr);
+
+    // Refuses the save of something read earlier (apa, as the clerk knows
+    // it: "Pengaturan fiskal aset 001") that another clerk changed, or
+    // removed (dihapus), since: throws AsetBerubah (Baris) saying who and
+    // when from the newest history entry of action aksi about noidx (0: the
+    // whole register) whose note is catatan or begins with it and a space.
+    // Called inside the write's transaction, before anything is written.
+    [[noreturn]] void TolakBerubah(const QString &apa, bool dihapus, qint64 noidx = 0,
+                                   const char *aksi = nullptr, const QString &catatan = {});
 };

@@ -166,20 +166,27 @@ std::optional<Pengaturan> FiskalStore::Baca(qint64 noidx, QString *salah)
     }
 }
 
-int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qint64> &lainnya)
+int FiskalStore::Simpan(qint64 noidx, const Pengaturan &p, const std::vector<qint64> &lainnya,
+                        const std::optional<Pengaturan> *dibaca)
 {
     periksa(p);
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
-    Schema::ensure(db, Schema::AsetFiskal);
+    QString noaset;
     {
         TSQLQuery q;
-        q.Open(db, QStringLiteral("select tglbeli from aset where noidx = ?"), {noidx});
-        if (!q.IsEmpty())
+        q.Open(db, QStringLiteral("select tglbeli, noaset from aset where noidx = ?"), {noidx});
+        if (!q.IsEmpty()) {
             periksa(p, q.TryDate(0));
+            noaset = q.AsString(1);
+        }
     }
     QString salah;
     const std::optional<Pengaturan> lama = Baca(noidx, &salah);
+    if (dibaca && !(lama == *dibaca))
+        m_dm.TolakBerubah(QStringLiteral("Pengaturan fiskal aset %1").arg(noaset),
+                          dibaca->has_value() && !lama, noidx, Riwayat::UbahFiskal);
+    Schema::ensure(db, Schema::AsetFiskal);
     tulis(*db.prepare(kSimpan), noidx, p);
     Riwayat::Writer riwayat(db);
     QVector<Riwayat::Perubahan> beda = perubahan(lama, p);

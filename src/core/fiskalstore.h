@@ -31,7 +31,11 @@ public:
     // month of purchase included) before writing and the database's error
     // otherwise. Every asset whose settings change gets a history entry with
     // the old and new settings. Returns how many other assets got settings.
-    int Simpan(qint64 noidx, const Fiskal::Pengaturan &p, const std::vector<qint64> &lainnya = {});
+    // With dibaca (the settings as Baca gave them when the clerk began),
+    // settings another clerk changed, set or removed since are left as they
+    // are and AsetBerubah says who and when (see TdmAset::TolakBerubah).
+    int Simpan(qint64 noidx, const Fiskal::Pengaturan &p, const std::vector<qint64> &lainnya = {},
+               const std::optional<Fiskal::Pengaturan> *dibaca = nullptr);
 
     // Every active asset (status '1') with its settings, in key order.
     std::vector<Fiskal::AsetFiskal> BacaAsetAktif();

@@ -21,7 +21,16 @@ QString read(TdmAset &dm, const QString &key, const QString &fallback)
 
 void save(TdmAset &dm, const QList<QPair<QString, QString>> &values)
 {
+    save(dm, values, {}, {});
+}
+
+void save(TdmAset &dm, const QList<QPair<QString, QString>> &values, const QList<Dibaca> &dibaca,
+          const QString &apa)
+{
     TdmAset::WriteTransaction trx(dm);
+    for (const Dibaca &d : dibaca)
+        if (read(dm, d.key, d.fallback) != d.value)
+            dm.TolakBerubah(apa, false);
     Schema::ensure(trx.db(), Schema::Pengaturan);
     auto st = trx.db().prepare("insert into pengaturan (kunci, nilai) values (?, ?) "
                                "on conflict (kunci) do update set nilai = excluded.nilai");

@@ -22,4 +22,17 @@ inline void save(TdmAset &dm, const QString &key, const QString &value)
     save(dm, {{key, value}});
 }
 
+// As save, when every key still reads (read with the pair's fallback) as it
+// did when the clerk began, dibaca holding key, value as read, fallback;
+// else nothing is stored and AsetBerubah names apa (see
+// TdmAset::TolakBerubah).
+struct Dibaca
+{
+    QString key;
+    QString value;
+    QString fallback;
+};
+void save(TdmAset &dm, const QList<QPair<QString, QString>> &values, const QList<Dibaca> &dibaca,
+          const QString &apa);
+
 } // namespace Pengaturan

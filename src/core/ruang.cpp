@@ -224,7 +224,18 @@ std::optional<DataRuang> RuangStore::CariKode(const QString &kode)
     return std::nullopt;
 }
 
-qint64 RuangStore::Simpan(const DataRuang &input)
+void RuangStore::tolakBilaBerubah(qint64 idruang, const DataRuang *dibaca)
+{
+    if (!dibaca || idruang == 0)
+        return;
+    const std::optional<DataRuang> kini = Baca(idruang);
+    if (!kini || *kini != *dibaca)
+        m_dm.TolakBerubah(QStringLiteral("Ruang %1").arg(dibaca->kode), !kini, 0,
+                          Riwayat::DataRuang,
+                          QStringLiteral("Ruang %1").arg(kini ? kini->kode : dibaca->kode));
+}
+
+qint64 RuangStore::Simpan(const DataRuang &input, const DataRuang *dibaca)
 {
     DataRuang r = input;
     r.kode = r.kode.trimmed();
@@ -241,6 +252,7 @@ qint64 RuangStore::Simpan(const DataRuang &input)
 
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
+    tolakBilaBerubah(r.idruang, dibaca);
     Schema::ensure(db, Schema::Ruang);
     {
         TSQLQuery q;
@@ -321,10 +333,11 @@ int RuangStore::JumlahAset(qint64 idruang)
     return int(q.AsInteger(0));
 }
 
-void RuangStore::Hapus(qint64 idruang)
+void RuangStore::Hapus(qint64 idruang, const DataRuang *dibaca)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
+    tolakBilaBerubah(idruang, dibaca);
     const int jumlah = JumlahAset(idruang);
     if (jumlah > 0)
         throw korvat::Error(QStringLiteral("Ruang ini masih berisi %1 aset. Pindahkan aset "
@@ -358,15 +371,21 @@ Lokasi RuangStore::BacaLokasi(qint64 noidx)
     return bacaLokasi(m_dm.database(), noidx);
 }
 
-int RuangStore::SimpanLokasi(qint64 noidx, const Lokasi &lokasi,
-                             const std::vector<qint64> &lainnya)
+int RuangStore::SimpanLokasi(qint64 noidx, const Lokasi &lokasi, const std::vector<qint64> &lainnya,
+                             const Lokasi *dibaca)
 {
     TdmAset::WriteTransaction trx(m_dm);
     korvat::Engine &db = trx.db();
     Schema::ensure(db, Schema::AsetLokasi);
     periksaAda(db, noidx);
-    periksaRuangAda(db, lokasi.idruang);
     const Lokasi lama = bacaLokasi(db, noidx);
+    if (dibaca && lama != *dibaca) {
+        TSQLQuery q;
+        q.Open(db, QStringLiteral("select noaset from aset where noidx = ?"), {noidx});
+        m_dm.TolakBerubah(QStringLiteral("Lokasi aset %1").arg(q.AsString(0)), false, noidx,
+                          Riwayat::Lokasi);
+    }
+    periksaRuangAda(db, lokasi.idruang);
     const QVector<Riwayat::Perubahan> perubahan = beda(db, lama, lokasi);
     if (!perubahan.isEmpty()) {
         tulisLokasi(db, noidx, lokasi);

@@ -32,6 +32,13 @@ struct DataRuang
     QString nama;
     QString penanggungJawab;
     QString keterangan;
+
+    bool operator==(const DataRuang &o) const
+    {
+        return idruang == o.idruang && kode == o.kode && nama == o.nama &&
+               penanggungJawab == o.penanggungJawab && keterangan == o.keterangan;
+    }
+    bool operator!=(const DataRuang &o) const { return !(*this == o); }
 };
 
 // What asetlokasi holds of one asset; idruang 0 for none.
@@ -44,6 +51,14 @@ struct Lokasi
     QString bahan;
     QString kodebarang;
     QString asalusul;
+
+    bool operator==(const Lokasi &o) const
+    {
+        return idruang == o.idruang && kondisi == o.kondisi && merk == o.merk &&
+               ukuran == o.ukuran && bahan == o.bahan && kodebarang == o.kodebarang &&
+               asalusul == o.asalusul;
+    }
+    bool operator!=(const Lokasi &o) const { return !(*this == o); }
 };
 
 // One asset of a room, with what its inventory card prints.
@@ -93,11 +108,13 @@ public:
     std::optional<Ruang::DataRuang> CariKode(const QString &kode);
     // Adds (idruang 0) or changes a room; its key. Code and name are
     // required, the code is unique without regard to case. Throws
-    // korvat::Error before writing on a refusal.
-    qint64 Simpan(const Ruang::DataRuang &ruang);
+    // korvat::Error before writing on a refusal. With dibaca (the room as
+    // read before it was edited), a room another clerk changed or removed
+    // since is left as it is and AsetBerubah says who and when.
+    qint64 Simpan(const Ruang::DataRuang &ruang, const Ruang::DataRuang *dibaca = nullptr);
     // Removes a room that holds no asset; throws korvat::Error naming how
-    // many it holds otherwise.
-    void Hapus(qint64 idruang);
+    // many it holds otherwise. dibaca as for Simpan.
+    void Hapus(qint64 idruang, const Ruang::DataRuang *dibaca = nullptr);
     // Active and deleted assets registered in the room.
     int JumlahAset(qint64 idruang);
 
@@ -105,9 +122,12 @@ public:
     Ruang::Lokasi BacaLokasi(qint64 noidx);
     // Saves them; each key of lainnya whose asset has neither room nor
     // condition gets the same room and condition. One transaction. Returns
-    // how many other assets got them.
+    // how many other assets got them. With dibaca (BacaLokasi's as the
+    // clerk began), one another clerk changed since is left as it is and
+    // AsetBerubah says who and when.
     int SimpanLokasi(qint64 noidx, const Ruang::Lokasi &lokasi,
-                     const std::vector<qint64> &lainnya = {});
+                     const std::vector<qint64> &lainnya = {},
+                     const Ruang::Lokasi *dibaca = nullptr);
 
     // The asset's room and condition as the status bar shows them.
     Ruang::Ringkas RingkasAset(qint64 noidx);
@@ -118,5 +138,7 @@ public:
     std::vector<Ruang::AsetRuang> AsetDiRuang(qint64 idruang);
 
 private:
+    // Inside the write: refuses when the room differs from dibaca, as read.
+    void tolakBilaBerubah(qint64 idruang, const Ruang::DataRuang *dibaca);
     TdmAset &m_dm;
 };

@@ -206,6 +206,36 @@ private slots:
         });
     }
 
+    // Settings another clerk saved while the window was open are not
+    // overwritten: the clerk is told who, the window stays with their
+    // choice, and a second save writes it.
+    void settingsChangedElsewhereAreNotOverwritten()
+    {
+        ProgramUnderTest app;
+        withDialog(app, 2, [this](QDialog *d) {
+            TdmAset other;
+            other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+            other.DBCon.Open();
+            const Pengaturan theirs{Kelompok::Kelompok1, Metode::GarisLurus, 1, 2020};
+            FiskalStore(other).Simpan(2, theirs);
+            auto *kelompok = d->findChild<QComboBox *>("cbxKelompok");
+            kelompok->setCurrentIndex(1);
+            d->findChild<QComboBox *>("cbxMetode")->setCurrentIndex(1);
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(d->isVisible());
+            QVERIFY2(dialogs->lastText().contains(
+                         QLatin1String("Pengaturan fiskal aset TRK-2 telah diubah")),
+                     qPrintable(dialogs->lastText()));
+            QVERIFY2(dialogs->lastText().contains(QLatin1String("oleh ")),
+                     qPrintable(dialogs->lastText()));
+            QCOMPARE(*FiskalStore(other).Baca(2), theirs);
+            QCOMPARE(kelompok->currentText(), QStringLiteral("Kelompok 2"));
+            d->findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(!d->isVisible());
+            QCOMPARE(FiskalStore(other).Baca(2)->kelompok, Kelompok::Kelompok2);
+        });
+    }
+
     // Stored settings the dialog cannot show as they are: it says what is
     // wrong, chooses nothing itself, and saves only what the clerk then chose.
     void unusableStoredSettingsAreNamedNotReplaced_data()

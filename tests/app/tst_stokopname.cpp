@@ -455,6 +455,52 @@ private slots:
         app.action("MenuStokOpname")->trigger();
     }
 
+    // A room or a location another clerk saved while the window was open is
+    // not overwritten: the clerk is told who, the window keeps the typed
+    // text, and a second save writes it.
+    void roomAndLocationChangedElsewhere()
+    {
+        TdmAset other;
+        other.DBCon.DatabaseName = QStringLiteral("dataast.sdb");
+        other.DBCon.BusyTimeoutMs = 100;
+        other.DBCon.Open();
+        {
+            TFormRuang form(nullptr, *dm, {}, nullptr);
+            auto *list = form.findChild<QTreeWidget *>("tvRuang");
+            list->setCurrentItem(list->topLevelItem(0));
+            QCOMPARE(form.ruang(), r1);
+            RuangStore(other).Simpan({r1, "R-01", "Ruang Guru", "Bu Citra", ""});
+            auto *pj = form.findChild<QLineEdit *>("edPenanggungJawab");
+            pj->setText(QStringLiteral("Pak Dodi"));
+            form.findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY2(dialogs->lastText().contains(QLatin1String("Ruang R-01 telah diubah")),
+                     qPrintable(dialogs->lastText()));
+            QCOMPARE(RuangStore(*dm).Baca(r1)->penanggungJawab, QStringLiteral("Bu Citra"));
+            QCOMPARE(pj->text(), QStringLiteral("Pak Dodi"));
+            dialogs->requests.clear();
+            form.findChild<QPushButton *>("bbtnSimpan")->click();
+            QVERIFY(dialogs->requests.empty());
+            QCOMPARE(RuangStore(*dm).Baca(r1)->penanggungJawab, QStringLiteral("Pak Dodi"));
+        }
+        dialogs->requests.clear();
+        TFormLokasi form(nullptr, *dm, dm->ReadAset(1), {});
+        Ruang::Lokasi theirs = RuangStore(other).BacaLokasi(1);
+        theirs.kondisi = Kondisi::RusakBerat;
+        RuangStore(other).SimpanLokasi(1, theirs);
+        auto *bahan = form.findChild<QLineEdit *>("edBahan");
+        bahan->setText(QStringLiteral("Aluminium"));
+        form.findChild<QPushButton *>("bbtnSimpan")->click();
+        QVERIFY2(dialogs->lastText().contains(QLatin1String("Lokasi aset A-1 telah diubah")),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(RuangStore(*dm).BacaLokasi(1).kondisi, Kondisi::RusakBerat);
+        QVERIFY(RuangStore(*dm).BacaLokasi(1).bahan.isEmpty());
+        QCOMPARE(bahan->text(), QStringLiteral("Aluminium"));
+        form.findChild<QPushButton *>("bbtnSimpan")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(RuangStore(*dm).BacaLokasi(1).bahan, QStringLiteral("Aluminium"));
+    }
+
     void roomLabels()
     {
         // Through the asset label code: the thermal job names the room's code

@@ -8,6 +8,7 @@
 #include "core/fiskalstore.h"
 #include "core/impordata.h"
 #include "core/opname.h"
+#include "core/pengaturan.h"
 #include "core/riwayat.h"
 #include "core/ruang.h"
 #include "core/server.h"
@@ -71,6 +72,9 @@ class TestRegisterEngines : public QObject
         }
         return out;
     }
+
+    // What the other clerk changes in othersNoLostUpdate.
+    enum Jenis { JFiskal, JRuang, JRuangDihapus, JHapusRuang, JLokasi, JPengaturan };
 
 private slots:
     void listSearchAndSort_data()
@@ -242,6 +246,151 @@ private slots:
         const OrgDetails again = first.ReadOrganisasi();
         first.SaveOrganisasi({QStringLiteral("SD 1"), QStringLiteral("Jl. A"), {}}, &again);
         QCOMPARE(second.ReadOrganisasi().alamat, QStringLiteral("Jl. A"));
+    }
+
+    // Fiscal settings, rooms, an asset's location and the settings kept in
+    // the register follow the asset's rule: a save of what was read before
+    // another clerk changed it writes nothing and says who; read again, it
+    // goes through.
+    void othersNoLostUpdate_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("jenis");
+        QTest::addColumn<QString>("apa");
+        QTest::addColumn<QString>("sebab");
+        for (const char *engine : {"berkas", "server"}) {
+            auto row = [&](const char *name, Jenis jenis, const char *apa, const char *sebab) {
+                QTest::addRow("%s: %s", engine, name)
+                    << QString::fromLatin1(engine) << int(jenis) << QString::fromUtf8(apa)
+                    << QString::fromUtf8(sebab);
+            };
+            row("fiscal settings", JFiskal, "Pengaturan fiskal aset A-2", "diubah");
+            row("room", JRuang, "Ruang R-01", "diubah");
+            row("room removed", JRuangDihapus, "Ruang R-01", "dihapus");
+            row("removing a changed room", JHapusRuang, "Ruang R-01", "diubah");
+            row("location", JLokasi, "Lokasi aset A-2", "diubah");
+            row("setting", JPengaturan, "Pilihan printer label", "diubah");
+        }
+    }
+    void othersNoLostUpdate()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, jenis);
+        QFETCH(QString, apa);
+        QFETCH(QString, sebab);
+        if (engine == QLatin1String("server"))
+            SKIP_WITHOUT_SERVER();
+        TestRegister reg(engine);
+        TdmAset first, second;
+        reg.open(first);
+        reg.open(second);
+        fill(first);
+        Fiskal::Pengaturan p;
+        p.kelompok = Fiskal::Kelompok::Kelompok2;
+        p.bulanMulai = 3;
+        p.tahunMulai = 2020;
+        FiskalStore(first).Simpan(1, p);
+        const qint64 ruang = RuangStore(first).Simpan({0, "R-01", "Kelas", {}, {}});
+        Ruang::Lokasi lokasi;
+        lokasi.idruang = ruang;
+        lokasi.kondisi = Ruang::Kondisi::Baik;
+        RuangStore(first).SimpanLokasi(1, lokasi);
+        const QString kunci = QStringLiteral("label.printer");
+
+        // What the first clerk read, what it saves, and the stored state as
+        // text.
+        std::optional<Fiskal::Pengaturan> fiskal;
+        std::optional<Ruang::DataRuang> dataRuang;
+        Ruang::Lokasi dataLokasi;
+        QString nilai;
+        const auto baca = [&] {
+            fiskal = FiskalStore(first).Baca(1);
+            dataRuang = RuangStore(first).Baca(ruang);
+            dataLokasi = RuangStore(first).BacaLokasi(1);
+            nilai = Pengaturan::read(first, kunci);
+        };
+        const auto simpan = [&] {
+            switch (Jenis(jenis)) {
+            case JFiskal: {
+                Fiskal::Pengaturan mine = p;
+                mine.bulanMulai = 6;
+                FiskalStore(first).Simpan(1, mine, {}, &fiskal);
+                break;
+            }
+            case JRuang:
+            case JRuangDihapus: {
+                Ruang::DataRuang mine{dataRuang ? ruang : 0, "R-01", "Perpustakaan", {}, {}};
+                RuangStore(first).Simpan(mine, dataRuang ? &*dataRuang : nullptr);
+                break;
+            }
+            case JHapusRuang:
+                RuangStore(first).Hapus(ruang, &*dataRuang);
+                break;
+            case JLokasi: {
+                Ruang::Lokasi mine = dataLokasi;
+                mine.kondisi = Ruang::Kondisi::RusakBerat;
+                RuangStore(first).SimpanLokasi(1, mine, {}, &dataLokasi);
+                break;
+            }
+            case JPengaturan:
+                Pengaturan::save(first, {{kunci, QStringLiteral("Zebra")}}, {{kunci, nilai, {}}},
+                                 QStringLiteral("Pilihan printer label"));
+                break;
+            }
+        };
+        const auto tersimpan = [&](TdmAset &dm) {
+            const auto f = FiskalStore(dm).Baca(1);
+            const auto r = RuangStore(dm).CariKode(QStringLiteral("R-01"));
+            const Ruang::Lokasi l = RuangStore(dm).BacaLokasi(1);
+            return QStringList{QString::number(f ? f->bulanMulai : 0), r ? r->nama : QString(),
+                               Ruang::namaKondisi(l.kondisi) + l.merk, Pengaturan::read(dm, kunci)};
+        };
+
+        if (jenis == JHapusRuang) // a room holding an asset stays
+            RuangStore(first).SimpanLokasi(1, {});
+        baca();
+        switch (Jenis(jenis)) {
+        case JFiskal: {
+            Fiskal::Pengaturan theirs = p;
+            theirs.metode = Fiskal::Metode::SaldoMenurun;
+            FiskalStore(second).Simpan(1, theirs);
+            break;
+        }
+        case JRuang:
+        case JHapusRuang:
+            RuangStore(second).Simpan({ruang, "R-01", "Kelas 1A", {}, {}});
+            break;
+        case JRuangDihapus:
+            RuangStore(second).SimpanLokasi(1, {});
+            RuangStore(second).Hapus(ruang);
+            break;
+        case JLokasi: {
+            Ruang::Lokasi theirs = lokasi;
+            theirs.merk = QStringLiteral("Olympic");
+            RuangStore(second).SimpanLokasi(1, theirs);
+            break;
+        }
+        case JPengaturan:
+            Pengaturan::save(second, kunci, QStringLiteral("Epson"));
+            break;
+        }
+        const QStringList sebelum = tersimpan(second);
+        try {
+            simpan();
+            QFAIL("a stale save was written");
+        } catch (const AsetBerubah &e) {
+            QCOMPARE(e.sebab(), AsetBerubah::Baris);
+            QVERIFY2(e.message().startsWith(apa + QStringLiteral(" telah ") + sebab),
+                     qPrintable(e.message()));
+            if (jenis != JPengaturan) // settings keep no history
+                QVERIFY2(e.message().contains(QStringLiteral("oleh ") + clerk(reg)),
+                         qPrintable(e.message()));
+        }
+        QCOMPARE(tersimpan(second), sebelum);
+        // Read again, the save goes through.
+        baca();
+        simpan();
+        QVERIFY(tersimpan(second) != sebelum);
     }
 
     // An asset number another asset has is refused inside the write; one

@@ -8,11 +8,13 @@
 void PilihPrinterLabel(const CommandContext &ctx, LabelPrinter &printer)
 {
     Dialogs::guarded(ctx.parent, [&] {
-        const LabelPrinterChoice current = printer.read().value_or(printer.choice());
+        QStringList tersimpan;
+        const LabelPrinterChoice current = printer.read(&tersimpan).value_or(printer.choice());
         TFormPrinterLabel dialog(ctx.parent);
         dialog.load(current, Printer().printers());
         if (dialog.exec() != QDialog::Accepted)
             return;
-        printer.save(dialog.choice());
+        // Another clerk's choice kept meanwhile is not overwritten unseen.
+        printer.save(dialog.choice(), &tersimpan);
     });
 }
