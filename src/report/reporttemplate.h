@@ -80,6 +80,7 @@ struct ReportTemplate
 
 // Reads a template file. Throws korvat::Error whose text starts with
 // "Error while loading report" and names the file: "File not found" for a
-// missing file, "Line L, column C: ..." for malformed or unknown content (for
-// malformed XML in Indonesian, the XML reader's own text in parentheses).
+// missing file with where a fresh copy is, "Baris L, kolom C: ..." saying in
+// Indonesian what is wrong for malformed or unknown content (the XML reader's
+// own English text goes to the log).
 ReportTemplate readTemplate(const QString &fileName);
