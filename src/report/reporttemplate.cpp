@@ -286,6 +286,8 @@ private:
             {"column-header", BandType::ColumnHeader},   {"master-data", BandType::MasterData},
             {"report-summary", BandType::ReportSummary}, {"page-footer", BandType::PageFooter}};
         TemplateBand band;
+        band.line = int(m_xml.lineNumber());
+        band.column = int(m_xml.columnNumber());
         const QString type = attr(QStringLiteral("type")).toLower();
         bool known = false;
         for (const auto &t : types)

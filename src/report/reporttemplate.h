@@ -58,6 +58,7 @@ struct TemplateBand
     // title already says the same.
     bool onFirstPage = true;
     std::vector<TemplateObject> objects;
+    int line = 0, column = 0; // where the file has it, for errors; 0 when unknown
 };
 
 struct TemplatePage
