@@ -35,6 +35,12 @@ void setProgramText(QLineEdit *edit, int typingLimit, const QString &text)
 // Symbology names by cbxtipe item.
 const char *const kSymbologies[] = {"code39", "ean13", "code128", "qr"};
 
+// The refusal when the computer has no printer at all.
+const QString kTidakAdaPrinter = QStringLiteral(
+    "Belum ada printer yang terpasang di komputer ini. Pasang printer label lewat pengaturan "
+    "printer sistem, lalu pilih lewat menu Cetak, \"Pilih Printer Label...\". Tidak ada label "
+    "yang dicetak.");
+
 // Runs longer than this show progress and can be cancelled.
 constexpr int kQuietRun = 3;
 
@@ -260,6 +266,11 @@ void TFormCetBar::printRun(int first, int last)
     const RunScope scope;
     const QString menu = QStringLiteral("Pilih printer lain lewat menu Cetak, \"Pilih Printer "
                                         "Label...\". Tidak ada label yang dicetak.");
+    if (!target && printer.printers().isEmpty()) {
+        // Choosing another printer cannot help when there is none at all.
+        Dialogs::Peringatan(this, kTidakAdaPrinter);
+        return;
+    }
     if (!target) {
         Dialogs::Peringatan(
             this,

@@ -21,7 +21,8 @@ class TFormCetBar;
 //
 // Before a run sends anything, every number and every code of the run is
 // checked and the label printer is looked up; a missing, stopped or refusing
-// printer is named in a warning and nothing is sent. Long runs show progress
+// printer is named in a warning, a computer without any printer is told so,
+// and nothing is sent. Long runs show progress
 // and can be cancelled between labels.
 class TFormCetBar : public QDialog
 {

@@ -306,6 +306,63 @@ void TFormMain::addDesktopHabits()
             gridContextMenu(view->viewport()->mapTo(ui->sgridData->viewport(), pos));
         });
     }
+    for (QAction *menu : ui->MainMenu1->actions())
+        if (menu->menu())
+            giveAccessLetters(menu->menu());
+}
+
+namespace {
+// The position of an item's access letter, -1 when it has none.
+qsizetype accessLetter(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return i + 1;
+        ++i; // "&&" is a shown ampersand
+    }
+    return -1;
+}
+} // namespace
+
+void TFormMain::giveAccessLetters(QMenu *menu)
+{
+    // Items added in code take the first letter still free in the menu, a
+    // word's first letter before any other. With none left an item shares
+    // its first letter, and Qt then steps between the items of that letter
+    // instead of running one. The text reads the same: Qt only underlines.
+    QSet<QChar> used;
+    for (QAction *a : menu->actions())
+        if (const qsizetype at = accessLetter(a->text()); at >= 0)
+            used.insert(a->text()[at].toLower());
+    for (QAction *a : menu->actions()) {
+        if (a->menu())
+            giveAccessLetters(a->menu());
+        const QString text = a->text();
+        if (a->isSeparator() || text.isEmpty() || accessLetter(text) >= 0)
+            continue;
+        const qsizetype end = text.indexOf(u'\t') < 0 ? text.size() : text.indexOf(u'\t');
+        qsizetype chosen = -1, first = -1;
+        for (bool wordStart : {true, false}) {
+            for (qsizetype i = 0; i < end && chosen < 0; ++i) {
+                const QChar c = text[i];
+                const bool starts = i == 0 || text[i - 1] == u' ';
+                if (!c.isLetter() || c.unicode() >= 128)
+                    continue;
+                if (first < 0)
+                    first = i;
+                if ((starts || !wordStart) && !used.contains(c.toLower()))
+                    chosen = i;
+            }
+        }
+        if (chosen < 0)
+            chosen = first;
+        if (chosen < 0)
+            continue;
+        used.insert(text[chosen].toLower());
+        a->setText(text.left(chosen) + u'&' + text.mid(chosen));
+    }
 }
 
 void TFormMain::headerClicked(int column)

@@ -18,6 +18,7 @@ class LabelPrinter;
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QStyleOptionViewItem;
 class TFormAset;
@@ -207,6 +208,8 @@ private:
     // on a header sorts through the sort menu, a right click offers the
     // commands for the asset under the pointer.
     void addDesktopHabits();
+    // Access letters for the items of a menu and its submenus.
+    void giveAccessLetters(QMenu *menu);
     void headerClicked(int column);
     void gridContextMenu(const QPoint &pos);
 

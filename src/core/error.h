@@ -21,9 +21,9 @@ private:
 };
 
 // The database engine refused: the message says in Indonesian what happened
-// and what to do, with the engine's own text after it in parentheses (only
-// the engine's text for a statement's own errors); the guard puts it behind
-// the sentence of what was being done.
+// and what to do (the engine's own English text goes to the log; only a
+// statement's own errors, such as a trigger's text, keep it); the guard puts
+// it behind the sentence of what was being done.
 class DatabaseError : public Error
 {
 public:

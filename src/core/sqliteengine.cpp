@@ -3,6 +3,7 @@
 #include "error.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <limits>
 
@@ -24,8 +25,8 @@ QString engineSentence(int rc)
     case SQLITE_FULL:
         return QStringLiteral("Disk penuh: kosongkan sebagian ruang disk, lalu ulangi");
     case SQLITE_NOTADB:
-        return QStringLiteral("Berkas ini bukan basis data atau sudah rusak; pilih berkas lain "
-                              "atau pulihkan dari cadangan");
+        return QStringLiteral("Berkas ini bukan basis data KORVAT atau sudah rusak; pilih berkas "
+                              "lain atau pulihkan dari cadangan");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Basis data sedang dipakai program lain; tunggu sebentar, lalu "
@@ -53,15 +54,41 @@ QString engineSentence(int rc)
     }
 }
 
+// A statement's own refusal that a clerk can meet: a file without the
+// register's tables, or a value the file's rules refuse.
+QString statementSentence(const QString &engineText, int rc)
+{
+    if ((rc & 0xff) == SQLITE_ERROR && (engineText.startsWith(QLatin1String("no such table")) ||
+                                        engineText.startsWith(QLatin1String("no such column"))))
+        return QStringLiteral("Berkas ini bukan basis data KORVAT atau sudah rusak: tabelnya "
+                              "tidak lengkap; pilih berkas lain atau pulihkan dari cadangan");
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("Data yang sama sudah ada di basis data");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("Ada isian wajib yang kosong");
+    case SQLITE_CONSTRAINT_CHECK:
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("Data ditolak oleh aturan basis data");
+    default:
+        return {};
+    }
+}
+
 // Every refusal of the engine becomes one of these: what happened and what
-// to do in Indonesian, the engine's own text after it for support. Codes
-// without a sentence (a statement's own error) keep the engine's text.
+// to do in Indonesian. The engine's own English text goes to the log for
+// support, never to the clerk. Other statement errors (a trigger's own
+// text, a fault of the program) keep the engine's text.
 DatabaseError engineError(const QString &engineText, int rc)
 {
-    const QString sentence = engineSentence(rc);
+    QString sentence = engineSentence(rc);
+    if (sentence.isEmpty())
+        sentence = statementSentence(engineText, rc);
     if (sentence.isEmpty())
         return DatabaseError(engineText, rc);
-    return DatabaseError(QStringLiteral("%1 (%2)").arg(sentence, engineText), rc);
+    qWarning("KORVAT: SQLite %d: %s", rc, qUtf8Printable(engineText));
+    return DatabaseError(sentence, rc);
 }
 
 [[noreturn]] void refuse(sqlite3 *db, int rc)
@@ -137,8 +164,9 @@ public:
         }
         // The message belongs to the failed step; reset would replace it.
         const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int code = sqlite3_extended_errcode(m_db); // which rule refused
         sqlite3_reset(m_stmt);
-        throw engineError(text, rc);
+        throw engineError(text, code == SQLITE_OK ? rc : code);
     }
     void reset() override { sqlite3_reset(m_stmt); }
     int changes() const override { return m_changes; }

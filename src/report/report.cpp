@@ -23,7 +23,8 @@ PreparedReport Report::PrepareReport(const ReportProgress &progress) const
     if (!m_source || !m_source->dataSet())
         throw korvat::Error(QStringLiteral("The report has no data set"));
     if (m_template.pages.empty())
-        throw korvat::Error(QStringLiteral("Report \"%1\" has no page").arg(m_template.fileName));
+        throw korvat::Error(QStringLiteral("Templat laporan \"%1\" tidak memiliki halaman.")
+                                .arg(m_template.fileName));
     ReportFeed *feed = m_source->dataSet();
     if (progress)
         progress(0, 1);

@@ -45,6 +45,8 @@ void ReportLayout::compile(const TemplatePage &page, Section &section,
         band.present = true;
         band.height = tb.height;
         band.onFirstPage = tb.onFirstPage;
+        band.line = tb.line;
+        band.column = tb.column;
         for (const TemplateObject &to : tb.objects) {
             Object o{to.kind, int(m_styles.size()), to.rect, to.name, {}, {}};
             m_styles.append(to.style);
@@ -109,9 +111,14 @@ QList<ReportLayout::Segment> ReportLayout::parse(const QString &text,
 
 void ReportLayout::paginate(Section &s, const QString &pageName) const
 {
-    auto fail = [&](const QString &what) {
-        throw korvat::Error(
-            QStringLiteral("Report \"%1\", page \"%2\": %3").arg(m_fileName, pageName, what));
+    // The band that does not fit is named by where the file has it.
+    auto fail = [&](const Band &band, const QString &what) {
+        const QString where = band.line > 0 ? QStringLiteral("Baris %1, kolom %2: ")
+                                                  .arg(band.line)
+                                                  .arg(band.column)
+                                            : QString();
+        throw korvat::Error(QStringLiteral("Templat laporan \"%1\", halaman \"%2\": %3%4")
+                                .arg(m_fileName, pageName, where, what));
     };
     const double body = s.paper.height() - s.margins.top() - s.margins.bottom();
     const Band &title = s.band(BandType::ReportTitle);
@@ -122,7 +129,9 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
     const double availFirst = body - fixedFirst;
     const double availOther = body - fixedOther;
     if (availFirst < -Eps || availOther < -Eps)
-        fail(QStringLiteral("the title, header and footer bands do not fit on the paper"));
+        fail(title.present ? title : header,
+             QStringLiteral("pita judul, kepala dan kaki halaman bersama-sama lebih tinggi dari "
+                            "ruang di kertas"));
 
     const double summary = s.band(BandType::ReportSummary).height;
     const int records = s.hasData ? m_records : 0;
@@ -133,7 +142,8 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
         s.rowsFirst = int(std::floor(availFirst / row + Eps));
         s.rowsOther = int(std::floor(availOther / row + Eps));
         if (s.rowsOther < 1)
-            fail(QStringLiteral("the master data band does not fit on the paper"));
+            fail(s.band(BandType::MasterData),
+                 QStringLiteral("pita data (master-data) lebih tinggi dari ruang di kertas"));
         if (records <= s.rowsFirst) {
             s.dataPages = 1;
             freeOnLast = availFirst - records * row;
@@ -151,9 +161,11 @@ void ReportLayout::paginate(Section &s, const QString &pageName) const
         // the last row goes over with it.
         const double needed = summary + (records > 0 ? row : 0);
         if (needed > availOther + Eps)
-            fail(records > 0 ? QStringLiteral("the report summary band does not fit on the "
-                                              "paper together with a data row")
-                             : QStringLiteral("the report summary band does not fit on the paper"));
+            fail(s.band(BandType::ReportSummary),
+                 records > 0 ? QStringLiteral("pita ringkasan (report-summary) tidak muat di "
+                                              "kertas bersama satu baris data")
+                             : QStringLiteral("pita ringkasan (report-summary) lebih tinggi dari "
+                                              "ruang di kertas"));
         s.carried = records > 0;
         ++s.pages;
     }

@@ -53,6 +53,7 @@ private:
         double height = 0;
         bool onFirstPage = true;
         QList<Object> objects;
+        int line = 0, column = 0; // in the template file; 0 when unknown
     };
     struct Section
     {

@@ -44,14 +44,15 @@ public:
         ReportTemplate result;
         result.fileName = m_fileName;
         if (!m_xml.readNextStartElement())
-            fail(QStringLiteral("no root element"));
+            fail(QStringLiteral("berkas tidak memuat elemen <korvat-report>"));
         if (m_xml.name() != QLatin1String("korvat-report"))
-            fail(QStringLiteral("root element must be <korvat-report>, not <%1>")
+            fail(QStringLiteral("elemen utama harus <korvat-report>, bukan <%1>")
                      .arg(m_xml.name().toString()));
         checkAttributes({QStringLiteral("version")});
         if (const QString v = attr(QStringLiteral("version"));
             !v.isEmpty() && v != QLatin1String("1"))
-            fail(QStringLiteral("unsupported template version %1").arg(v));
+            fail(QStringLiteral("versi templat %1 tidak dikenal; KORVAT ini membaca versi 1")
+                     .arg(v));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("page"))
                 unexpected();
@@ -70,14 +71,14 @@ public:
 private:
     [[noreturn]] void fail(const QString &what)
     {
-        loadError(m_fileName, QStringLiteral("Line %1, column %2: %3")
+        loadError(m_fileName, QStringLiteral("Baris %1, kolom %2: %3")
                                   .arg(m_xml.lineNumber())
                                   .arg(m_xml.columnNumber())
                                   .arg(what));
     }
 
     // The XML reader's own words are English; the clerk reads what is wrong
-    // and what to do, the reader's text after it for support.
+    // and what to do, the reader's text goes to the log for support.
     [[noreturn]] void failXml()
     {
         QString sentence;
@@ -96,14 +97,51 @@ private:
                                       "templat dari instalasi KORVAT");
             break;
         }
-        fail(QStringLiteral("%1 (%2)").arg(sentence, m_xml.errorString()));
+        qWarning("KORVAT: %s: %s", qUtf8Printable(m_fileName), qUtf8Printable(m_xml.errorString()));
+        fail(sentence);
     }
 
     [[noreturn]] void unexpected()
     {
         if (m_xml.hasError())
             failXml();
-        fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name().toString()));
+        fail(
+            QStringLiteral("elemen <%1> tidak dikenal di tempat ini").arg(m_xml.name().toString()));
+    }
+
+    // What an attribute of the element being read is, in the clerk's words.
+    QString label(const QString &name) const
+    {
+        const bool page = m_xml.name() == QLatin1String("page");
+        const bool band = m_xml.name() == QLatin1String("band");
+        const bool line = m_xml.name() == QLatin1String("line");
+        static const std::pair<const char *, const char *> labels[] = {
+            {"x", "posisi x"},
+            {"y", "posisi y"},
+            {"size", "ukuran huruf"},
+            {"pen", "tebal garis"},
+            {"frame-width", "tebal bingkai"},
+            {"margin-left", "margin kiri"},
+            {"margin-top", "margin atas"},
+            {"margin-right", "margin kanan"},
+            {"margin-bottom", "margin bawah"},
+            {"bold", "huruf tebal"},
+            {"italic", "huruf miring"},
+            {"wrap", "pindah baris"},
+            {"first-page", "tampil di halaman pertama"},
+            {"fill", "warna latar"}};
+        if (name == QLatin1String("width"))
+            return page ? QStringLiteral("lebar kertas") : QStringLiteral("lebar");
+        if (name == QLatin1String("height"))
+            return page   ? QStringLiteral("tinggi kertas")
+                   : band ? QStringLiteral("tinggi pita")
+                          : QStringLiteral("tinggi");
+        if (name == QLatin1String("color"))
+            return line ? QStringLiteral("warna garis") : QStringLiteral("warna huruf");
+        for (const auto &l : labels)
+            if (name == QLatin1String(l.first))
+                return QString::fromUtf8(l.second);
+        return QStringLiteral("atribut \"%1\"").arg(name);
     }
 
     QString attr(const QString &name) const
@@ -116,7 +154,7 @@ private:
     {
         for (const QXmlStreamAttribute &a : m_xml.attributes()) {
             if (std::find(known.begin(), known.end(), a.name().toString()) == known.end())
-                fail(QStringLiteral("unknown attribute \"%1\" of <%2>")
+                fail(QStringLiteral("atribut \"%1\" pada <%2> tidak dikenal")
                          .arg(a.name().toString(), m_xml.name().toString()));
         }
     }
@@ -130,18 +168,20 @@ private:
         const QString text = attr(name);
         if (text.isEmpty()) {
             if (required)
-                fail(QStringLiteral("attribute \"%1\" is missing").arg(name));
+                fail(QStringLiteral("%1 belum diisi (atribut \"%2\")").arg(label(name), name));
             return fallback;
         }
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            fail(QStringLiteral("\"%1\" is no valid number for \"%2\"").arg(text, name));
+            fail(QStringLiteral("%1 \"%2\" bukan angka; tulis angka dengan titik desimal, "
+                                "misalnya 1.5 (atribut \"%3\")")
+                     .arg(label(name), text, name));
         // The slack lets sums such as x="248.8" width="28.2" end on 277.
         constexpr double Slack = 1e-6;
         if (value < min - Slack || value > max + Slack)
-            fail(QStringLiteral("\"%1\" = %2 lies outside %3 to %4")
-                     .arg(name, text, QString::number(min), QString::number(max)));
+            fail(QStringLiteral("%1 %2 di luar %3 sampai %4")
+                     .arg(label(name), text, QString::number(min), QString::number(max)));
         return value;
     }
 
@@ -156,7 +196,7 @@ private:
         if (text == QLatin1String("no") || text == QLatin1String("false") ||
             text == QLatin1String("0"))
             return false;
-        fail(QStringLiteral("\"%1\" is no valid yes/no value for \"%2\"").arg(text, name));
+        fail(QStringLiteral("%1 \"%2\" harus yes atau no").arg(label(name), text));
     }
 
     QColor color(const QString &name, const QColor &fallback)
@@ -166,7 +206,8 @@ private:
             return fallback;
         const QColor c = QColor::fromString(text);
         if (!c.isValid())
-            fail(QStringLiteral("\"%1\" is no valid colour for \"%2\"").arg(text, name));
+            fail(QStringLiteral("%1 \"%2\" bukan warna yang dikenal, misalnya #000000")
+                     .arg(label(name), text));
         return c;
     }
 
@@ -193,7 +234,9 @@ private:
                 if (paper == QLatin1String(p.first))
                     size = QPageSize::size(p.second, QPageSize::Millimeter);
             if (size.isEmpty())
-                fail(QStringLiteral("unknown paper \"%1\"").arg(paper));
+                fail(QStringLiteral("ukuran kertas \"%1\" tidak dikenal; pakai A3, A4, A5, "
+                                    "Letter, Legal, Folio, B5 atau custom")
+                         .arg(paper));
         }
         const QString orientation = attr(QStringLiteral("orientation")).toLower();
         if (orientation == QLatin1String("landscape")) {
@@ -203,7 +246,9 @@ private:
             if (size.width() > size.height())
                 size.transpose();
         } else {
-            fail(QStringLiteral("unknown orientation \"%1\"").arg(orientation));
+            fail(QStringLiteral("arah kertas \"%1\" tidak dikenal; pakai portrait atau "
+                                "landscape")
+                     .arg(orientation));
         }
         page.paperSize = size;
         // One by one, so that an error names the first attribute in the file.
@@ -214,7 +259,7 @@ private:
         page.margins = QMarginsF(left, top, right, bottom);
         if (page.margins.left() + page.margins.right() >= size.width() ||
             page.margins.top() + page.margins.bottom() >= size.height())
-            fail(QStringLiteral("the margins leave no room on the page"));
+            fail(QStringLiteral("margin tidak menyisakan ruang di halaman"));
         m_room = QSizeF(size.width() - page.margins.left() - page.margins.right(),
                         size.height() - page.margins.top() - page.margins.bottom());
 
@@ -223,7 +268,8 @@ private:
                 unexpected();
             TemplateBand band = readBand();
             if (page.band(band.type))
-                fail(QStringLiteral("a page may hold only one band of each type"));
+                fail(QStringLiteral("satu halaman hanya boleh memuat satu pita dari setiap "
+                                    "jenis"));
             page.bands.push_back(std::move(band));
         }
         if (m_xml.hasError())
@@ -240,6 +286,8 @@ private:
             {"column-header", BandType::ColumnHeader},   {"master-data", BandType::MasterData},
             {"report-summary", BandType::ReportSummary}, {"page-footer", BandType::PageFooter}};
         TemplateBand band;
+        band.line = int(m_xml.lineNumber());
+        band.column = int(m_xml.columnNumber());
         const QString type = attr(QStringLiteral("type")).toLower();
         bool known = false;
         for (const auto &t : types)
@@ -248,10 +296,10 @@ private:
                 known = true;
             }
         if (!known)
-            fail(QStringLiteral("unknown band type \"%1\"").arg(type));
+            fail(QStringLiteral("jenis pita \"%1\" tidak dikenal").arg(type));
         band.height = number(QStringLiteral("height"), 0, 0, m_room.height(), true);
         if (band.type == BandType::MasterData && band.height <= 0)
-            fail(QStringLiteral("the master data band needs a height"));
+            fail(QStringLiteral("pita data (master-data) harus lebih tinggi dari 0"));
         band.onFirstPage = flag(QStringLiteral("first-page"), true);
 
         while (m_xml.readNextStartElement()) {
@@ -332,7 +380,7 @@ private:
             else if (word == QLatin1String("bottom"))
                 v = Qt::AlignBottom;
             else
-                fail(QStringLiteral("unknown alignment \"%1\"").arg(word));
+                fail(QStringLiteral("perataan \"%1\" tidak dikenal").arg(word));
         }
         return h | v;
     }
@@ -352,7 +400,7 @@ private:
             else if (word == QLatin1String("bottom"))
                 e |= Qt::BottomEdge;
             else
-                fail(QStringLiteral("unknown frame side \"%1\"").arg(word));
+                fail(QStringLiteral("sisi bingkai \"%1\" tidak dikenal").arg(word));
         }
         return e;
     }
@@ -367,7 +415,8 @@ private:
 ReportTemplate readTemplate(const QString &fileName)
 {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("lrf"), Qt::CaseInsensitive) != 0)
-        loadError(fileName, QStringLiteral("Unknown file type, expected a .lrf template"));
+        loadError(fileName, QStringLiteral("Jenis berkas tidak dikenal; templat laporan berakhiran "
+                                           ".lrf"));
     QFile file(fileName);
     if (!file.exists())
         // The engine's words first, then what the clerk can do about it.
@@ -378,7 +427,10 @@ ReportTemplate readTemplate(const QString &fileName)
                                  "instalasi KORVAT) ke folder register, lalu ulangi. Di Linux, "
                                  "membuka KORVAT dari menu menyalinnya sendiri.")
                       .arg(fileName, QFileInfo(fileName).fileName()));
-    if (!file.open(QIODevice::ReadOnly))
-        loadError(fileName, QStringLiteral("Cannot read file: %1").arg(file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("KORVAT: %s: %s", qUtf8Printable(fileName), qUtf8Printable(file.errorString()));
+        loadError(fileName, QStringLiteral("Berkas tidak dapat dibaca; periksa izin baca berkas "
+                                           "itu, atau salin lagi dari templat bawaan KORVAT"));
+    }
     return Reader(fileName, &file).read();
 }

@@ -58,6 +58,7 @@ struct TemplateBand
     // title already says the same.
     bool onFirstPage = true;
     std::vector<TemplateObject> objects;
+    int line = 0, column = 0; // where the file has it, for errors; 0 when unknown
 };
 
 struct TemplatePage
@@ -80,6 +81,7 @@ struct ReportTemplate
 
 // Reads a template file. Throws korvat::Error whose text starts with
 // "Error while loading report" and names the file: "File not found" for a
-// missing file, "Line L, column C: ..." for malformed or unknown content (for
-// malformed XML in Indonesian, the XML reader's own text in parentheses).
+// missing file with where a fresh copy is, "Baris L, kolom C: ..." saying in
+// Indonesian what is wrong for malformed or unknown content (the XML reader's
+// own English text goes to the log).
 ReportTemplate readTemplate(const QString &fileName);

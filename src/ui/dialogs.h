@@ -80,8 +80,8 @@ bool guarded(QWidget *parent, const std::function<void()> &body) noexcept;
 
 // As above, and a database error is told in a sentence saying what was being
 // done: "<context>: <the error's message>", e.g. "Aset tidak dapat disimpan:
-// Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi
-// (database is locked)". Other errors already carry their own sentence.
+// Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi".
+// Other errors already carry their own sentence.
 bool guarded(QWidget *parent, const QString &context, const std::function<void()> &body) noexcept;
 
 } // namespace Dialogs

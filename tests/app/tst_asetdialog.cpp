@@ -413,12 +413,12 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("error");
-        // What was being done, what happened and what to do, then the
-        // engine's own words.
+        // What was being done, what happened and what to do, in Indonesian
+        // only.
         QTest::newRow("file locked by another program")
             << "lock"
             << "Aset tidak dapat disimpan: Basis data sedang dipakai program lain; tunggu "
-               "sebentar, lalu ulangi (database is locked)";
+               "sebentar, lalu ulangi";
         QTest::newRow("value rejected by the file") << "trigger"
                                                     << "Aset tidak dapat disimpan: ditolak";
     }

@@ -20,11 +20,14 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QHash>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
@@ -318,6 +321,76 @@ private slots:
         }
         QTest::keyClick(FormMain, Qt::Key_F5);
         QCOMPARE(FormMain->RowCount(), 6);
+    }
+
+    // Every menu item has an access letter of its own in its menu, and reads
+    // as written once Qt's underline mark is taken away.
+    void menusHaveAccessLetters()
+    {
+        WorkFolder work;
+        writeSampleRegister();
+        DialogRecorder dialogs;
+        ProgramUnderTest app;
+        const auto shown = [](const QAction *a) {
+            return QString(a->text())
+                .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(u'&')
+                .replace(u'\x01', u'&');
+        };
+        QCOMPARE(shown(app.action("MenuCari")), QStringLiteral("Cari Aset"));
+        QCOMPARE(shown(app.action("MenuUrutTglPembelian")), QStringLiteral("Urut Tgl. Pembelian"));
+        QCOMPARE(shown(app.action("MenuCetakBarcodeSampai")),
+                 QStringLiteral("Cetak Barcode Aset Terpilih sampai.."));
+        QCOMPARE(shown(app.action("MenuTentangProgram")), QStringLiteral("Tentang Program"));
+        const auto *bar = FormMain->findChild<QMenuBar *>("MainMenu1");
+        QVERIFY(bar);
+        for (const QAction *title : bar->actions()) {
+            QVERIFY(title->menu());
+            QMultiHash<QChar, const QAction *> byLetter;
+            QSet<QChar> used;
+            for (const QAction *item : title->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QString text = item->text();
+                const qsizetype at = text.indexOf(u'&');
+                QVERIFY2(at >= 0 && at + 1 < text.size() && text[at + 1].isLetter(),
+                         qPrintable(text));
+                byLetter.insert(text[at + 1].toLower(), item);
+                used.insert(text[at + 1].toLower());
+            }
+            // A letter is shared only by items that had none of their own
+            // left, bar one: the File menu has more items than letters.
+            for (const QChar letter : byLetter.uniqueKeys()) {
+                int withFreeLetter = 0;
+                for (const QAction *item : byLetter.values(letter))
+                    for (const QChar c : shown(item))
+                        if (c.isLetter() && !used.contains(c.toLower())) {
+                            ++withFreeLetter;
+                            break;
+                        }
+                QVERIFY2(byLetter.count(letter) == 1 || withFreeLetter <= 1,
+                         qPrintable(QString(letter)));
+            }
+        }
+        // Alt+F, then the letter of "Tambah Aset", opens the entry dialog.
+        FormMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        const QString tambah = app.action("MenuTambahAset")->text();
+        const QChar letter = tambah[tambah.indexOf(u'&') + 1];
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *menu = QApplication::activePopupWidget();
+            QVERIFY(menu);
+            QTimer::singleShot(0, [&] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    opened = dialog->objectName() == QLatin1String("TFormAset");
+                    dialog->close();
+                }
+            });
+            QTest::keyClick(menu, letter.toLower().toLatin1());
+        });
+        QTest::keyClick(FormMain, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(opened);
     }
 
     // A key the field's key set refuses is named at the field; the field

@@ -474,7 +474,7 @@ private slots:
         QAction *print = app.action("MenuCetakFiskal");
         QAction *ekspor = app.action("MenuEksporFiskal");
         QVERIFY(print && ekspor);
-        QCOMPARE(ekspor->text(), QStringLiteral("Ekspor Penyusutan Fiskal..."));
+        QCOMPARE(ekspor->text().remove(u'&'), QStringLiteral("Ekspor Penyusutan Fiskal..."));
         const QList<QObject *> menus = print->associatedObjects();
         auto *menu = menus.isEmpty() ? nullptr : qobject_cast<QMenu *>(menus.constFirst());
         QVERIFY(menu);
@@ -768,7 +768,7 @@ private slots:
         ProgramUnderTest app;
         QAction *menu = app.action("MenuPelepasanAset");
         QVERIFY(menu);
-        QCOMPARE(menu->text(), QStringLiteral("Pelepasan Aset..."));
+        QCOMPARE(menu->text().remove(u'&'), QStringLiteral("Pelepasan Aset..."));
         QCOMPARE(menu->property("menulis").toBool(), true);
         // A refused date keeps the form open and writes nothing.
         FormMain->setRow(2);

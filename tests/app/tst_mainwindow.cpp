@@ -288,7 +288,9 @@ private slots:
         QCOMPARE(dialogs->requests.size(), size_t(1));
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
         QCOMPARE(dialogs->lastText(),
-                 QStringLiteral("Data aset tidak dapat dibaca: no such table: aset"));
+                 QStringLiteral("Data aset tidak dapat dibaca: Berkas ini bukan basis data KORVAT "
+                                "atau sudah rusak: tabelnya tidak lengkap; pilih berkas lain "
+                                "atau pulihkan dari cadangan"));
         QCOMPARE(FormMain->RowCount(), 3);
         QCOMPARE(FormMain->StatusPanel(1), QStringLiteral("2 aset"));
         QCOMPARE(FormMain->TotalDepresiasi(1), QStringLiteral("2.800.000"));
@@ -361,7 +363,7 @@ private slots:
         FormMain->show();
         QTRY_VERIFY(!dialogs->requests.empty());
         QCOMPARE(dialogs->requests[0].kind, Dialogs::Kind::Error);
-        QVERIFY2(dialogs->lastText().contains(QStringLiteral("locked")),
+        QVERIFY2(dialogs->lastText().contains(QStringLiteral("sedang dipakai program lain")),
                  qPrintable(dialogs->lastText()));
         QCOMPARE(FormMain->RowCount(), 1);
         other.exec("rollback");

@@ -54,6 +54,8 @@ private slots:
     void typing();
     void printerBeforeRun_data();
     void printerBeforeRun();
+    void noPrinterInstalled_data();
+    void noPrinterInstalled();
     void longRunCancelled();
     void shortRunWithoutProgress();
     void tooLongCodeStopsBeforeSending();
@@ -572,6 +574,32 @@ void TestPrintBarcode::printerBeforeRun()
         QCOMPARE(boxes[1].text, warning);
         QCOMPARE(capture->jobs.size(), 0);
     }
+}
+
+void TestPrintBarcode::noPrinterInstalled_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("default printer") << "";
+    QTest::newRow("a printer chosen earlier") << "Label58";
+}
+
+void TestPrintBarcode::noPrinterInstalled()
+{
+    QFETCH(QString, chosen);
+    capture->noneInstalled = true;
+    QVERIFY(form->prepareSingle());
+    form->setLabelPrinter({chosen, 58});
+    form->bbtnCetakUrutClick();
+
+    // Not "choose another printer": there is none to choose.
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, Dialogs::Kind::Warning);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Belum ada printer yang terpasang di komputer ini. Pasang printer "
+                            "label lewat pengaturan printer sistem, lalu pilih lewat menu Cetak, "
+                            "\"Pilih Printer Label...\". Tidak ada label yang dicetak."));
+    QCOMPARE(capture->jobs.size(), 0);
+    QCOMPARE(capture->runsEnded, 1);
 }
 
 void TestPrintBarcode::longRunCancelled()

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(dialogs->requests[1].kind, Dialogs::Kind::Error);
         QCOMPARE(dialogs->lastText(),
                  QStringLiteral("Aset tidak dapat dihapus: Basis data sedang dipakai program "
-                                "lain; tunggu sebentar, lalu ulangi (database is locked)"));
+                                "lain; tunggu sebentar, lalu ulangi"));
         QCOMPARE(column(3), (QStringList{"A-1", "A-2"}));
         QCOMPARE(FormMain->Row(), 2);
         QVERIFY(ProgramUnderTest::rows()[1].endsWith(QStringLiteral(" 1")));

@@ -319,14 +319,14 @@ void TestReportCommand::brokenTemplatesGiveClearErrors_data()
         << head + "<page paper=\"A4\"><band type=\"report-title\" height=\"20\">" + memos +
                "\n<text name=\"memo21\" width=\"9\" height=\"4\" size=\"1000000000\"/>"
                "</band></page></korvat-report>"
-        << QStringList{"rptaset.lrf", "Line 4", "\"size\"", "1000000000"};
+        << QStringList{"rptaset.lrf", "Baris 4", "ukuran huruf 1000000000 di luar 1 sampai 200"};
     QTest::newRow("page of 10000 x 10000 mm")
         << ReportKind::Depresiasi
         << head + "<page paper=\"custom\" width=\"10000\" height=\"10000\"/></korvat-report>"
-        << QStringList{"rptdep.lrf", "\"width\"", "10000"};
+        << QStringList{"rptdep.lrf", "lebar kertas 10000 di luar 1 sampai 1200"};
     QTest::newRow("malformed xml")
         << ReportKind::Depresiasi << head + "<page paper=\"A4\">\n<band>\n</korvat-report>"
-        << QStringList{"rptdep.lrf", "Line 4", "column"};
+        << QStringList{"rptdep.lrf", "Baris 4, kolom"};
 }
 
 void TestReportCommand::brokenTemplatesGiveClearErrors()

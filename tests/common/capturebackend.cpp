@@ -15,6 +15,8 @@ QByteArray CaptureBackend::Job::bytes() const
 std::optional<PrinterInfo> CaptureBackend::beginRun(const QString &printer)
 {
     runs << printer;
+    if (noneInstalled)
+        return std::nullopt;
     if (printerList.isEmpty())
         return RawPrintBackend::beginRun(printer);
     for (const PrinterInfo &info : printerList) {

@@ -30,6 +30,8 @@ public:
     // The spooler's printers; while empty, every printer exists and takes
     // jobs. Otherwise an empty name means the one marked isDefault.
     QList<PrinterInfo> printerList;
+    // A computer with no printer at all: none listed, none found for a run.
+    bool noneInstalled = false;
     // Runs begun and ended, and the printer each run asked for.
     QStringList runs;
     int runsEnded = 0;

@@ -346,13 +346,16 @@ private slots:
         auto other = openRaw();
         other.exec("begin exclusive");
         const QString failed = openError(dm);
-        QVERIFY2(failed.contains(QStringLiteral("locked")), qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("sedang dipakai program lain")),
+                 qPrintable(failed));
         // Still locked: the next statement tries again and says why it failed.
         try {
             dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) from aset"));
             QFAIL("opened a locked file");
         } catch (const std::exception &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("locked")), e.what());
+            QVERIFY2(
+                QString::fromUtf8(e.what()).contains(QStringLiteral("sedang dipakai program lain")),
+                e.what());
         }
         other.exec("rollback");
         dm.OpenQuery(dm.quAset, QStringLiteral("select count(*) as n from aset"));

@@ -10,7 +10,7 @@
 #include <sqlite3.h>
 
 // What the clerk reads when the database engine refuses: what happened and
-// what to do in Indonesian, the engine's own words behind it for support.
+// what to do in Indonesian, without the engine's English words.
 class TestEngineErrors : public QObject
 {
     Q_OBJECT
@@ -22,31 +22,31 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("disk full")
-            << "full" << SQLITE_FULL
-            << "Disk penuh: kosongkan sebagian ruang disk, lalu ulangi (database or disk is full)";
+            << "full" << SQLITE_FULL << "Disk penuh: kosongkan sebagian ruang disk, lalu ulangi";
         QTest::newRow("not a database")
             << "text" << SQLITE_NOTADB
-            << "Berkas ini bukan basis data atau sudah rusak; pilih berkas lain atau pulihkan "
-               "dari cadangan (file is not a database)";
+            << "Berkas ini bukan basis data KORVAT atau sudah rusak; pilih berkas lain atau "
+               "pulihkan dari cadangan";
         QTest::newRow("another program writes")
             << "locked" << SQLITE_BUSY
-            << "Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi (database "
-               "is locked)";
+            << "Basis data sedang dipakai program lain; tunggu sebentar, lalu ulangi";
         QTest::newRow("write-protected")
             << "readonly" << SQLITE_READONLY
-            << "Basis data hanya dapat dibaca; periksa izin tulis berkas dan foldernya (attempt "
-               "to write a readonly database)";
+            << "Basis data hanya dapat dibaca; periksa izin tulis berkas dan foldernya";
         QTest::newRow("missing folder")
             << "cantopen" << SQLITE_CANTOPEN
             << "Berkas basis data tidak dapat dibuka; periksa apakah folder dan berkasnya ada "
-               "dan boleh dipakai (unable to open database file)";
+               "dan boleh dipakai";
         QTest::newRow("damaged pages")
-            << "corrupt" << SQLITE_CORRUPT
-            << "Basis data rusak; pulihkan dari cadangan terakhir (database disk image is "
-               "malformed)";
-        // A statement's own error is the layer's message, word for word.
-        QTest::newRow("statement error")
-            << "nosuchtable" << SQLITE_ERROR << "no such table: tidakada";
+            << "corrupt" << SQLITE_CORRUPT << "Basis data rusak; pulihkan dari cadangan terakhir";
+        QTest::newRow("file without the register's tables")
+            << "nosuchtable" << SQLITE_ERROR
+            << "Berkas ini bukan basis data KORVAT atau sudah rusak: tabelnya tidak lengkap; "
+               "pilih berkas lain atau pulihkan dari cadangan";
+        QTest::newRow("same key twice")
+            << "unique" << SQLITE_CONSTRAINT << "Data yang sama sudah ada di basis data";
+        // A trigger's own text is the file's word, not the engine's: it stays.
+        QTest::newRow("trigger's own text") << "trigger" << SQLITE_CONSTRAINT << "ditolak";
     }
 
     void refusalsReadInIndonesian()
@@ -91,6 +91,13 @@ private slots:
             f.write(QByteArray(4096 * 4, '\x5a'));
         } else if (situation == QLatin1String("nosuchtable")) {
             sql = "select * from tidakada";
+        } else if (situation == QLatin1String("unique")) {
+            openRaw().exec("create unique index satu on aset (noidx)");
+            sql = "insert into aset (noidx) values (1)";
+        } else if (situation == QLatin1String("trigger")) {
+            openRaw().exec("create trigger tolak before delete on aset "
+                           "begin select raise(abort, 'ditolak'); end");
+            sql = "delete from aset";
         }
         try {
             auto db = korvat::openSqlite(path, options);
@@ -103,6 +110,8 @@ private slots:
         } catch (const korvat::DatabaseError &e) {
             QCOMPARE(e.code() & 0xff, code);
             QCOMPARE(e.message(), message);
+            // The engine's English words stay out of what the clerk reads.
+            QVERIFY2(!e.message().contains(QLatin1String("database")), qPrintable(e.message()));
         }
     }
 };

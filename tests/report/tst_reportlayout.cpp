@@ -282,9 +282,10 @@ void TestReportLayout::bandsThatCannotFitAreRefused_data()
     QTest::addColumn<QString>("expected");
     // A later page offers 65 mm; a data row takes 10.
     QTest::newRow("data band taller than a page")
-        << BandType::MasterData << 70.0 << "master data band does not fit";
+        << BandType::MasterData << 70.0
+        << "pita data (master-data) lebih tinggi dari ruang di kertas";
     QTest::newRow("summary and one row taller than a page")
-        << BandType::ReportSummary << 60.0 << "together with a data row";
+        << BandType::ReportSummary << 60.0 << "bersama satu baris data";
 }
 
 void TestReportLayout::bandsThatCannotFitAreRefused()
@@ -301,6 +302,8 @@ void TestReportLayout::bandsThatCannotFitAreRefused()
         QFAIL("no error");
     } catch (const std::runtime_error &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(expected), e.what());
+        // Where the band is in the template file, as for a wrong value.
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Baris ")), e.what());
     }
 }
 

@@ -51,30 +51,31 @@ void TestReportTemplate::badTemplatesGiveClearErrors_data()
     const QByteArray h(Header);
     QTest::newRow("unclosed element")
         << h + "<page paper=\"A4\">\n<band type=\"master-data\" height=\"5\">\n</page>\n"
-        << QStringList{"Line 5", "column"};
-    QTest::newRow("not xml at all") << QByteArray("hello") << QStringList{"Line 1"};
+        << QStringList{"Baris 5, kolom"};
+    QTest::newRow("not xml at all") << QByteArray("hello") << QStringList{"Baris 1, kolom"};
     QTest::newRow("unknown element")
         << h + "<page paper=\"A4\">\n  <picture/>\n</page></korvat-report>"
-        << QStringList{"Line 4", "unexpected element <picture>"};
+        << QStringList{"Baris 4", "elemen <picture> tidak dikenal"};
     QTest::newRow("unknown band type")
         << h + "<page paper=\"A4\">\n<band type=\"detail\" height=\"5\"/>\n</page></korvat-report>"
-        << QStringList{"Line 4", "unknown band type \"detail\""};
+        << QStringList{"Baris 4", "jenis pita \"detail\" tidak dikenal"};
     QTest::newRow("bad number")
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"5\">\n"
                "<text name=\"a\" x=\"1,5\" width=\"3\" height=\"4\">x</text>\n"
                "</band></page></korvat-report>"
-        << QStringList{"Line 4", "\"1,5\"", "\"x\""};
+        << QStringList{"Baris 4", "posisi x \"1,5\" bukan angka", "titik desimal"};
     QTest::newRow("misspelt attribute")
         << h + "<page paper=\"A4\"><band type=\"master-data\" heigth=\"5\"/></page></korvat-report>"
-        << QStringList{"Line 3", "heigth"};
+        << QStringList{"Baris 3", "atribut \"heigth\" pada <band> tidak dikenal"};
     QTest::newRow("data band without height")
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"0\"/></page></korvat-report>"
-        << QStringList{"master data band needs a height"};
+        << QStringList{"pita data (master-data) harus lebih tinggi dari 0"};
     QTest::newRow("two data bands")
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"4\"/>\n"
                "<band type=\"master-data\" height=\"4\"/></page></korvat-report>"
-        << QStringList{"Line 4", "only one band of each type"};
-    QTest::newRow("text after the root") << h + "</korvat-report><page/>" << QStringList{"Line 3"};
+        << QStringList{"Baris 4", "satu pita dari setiap jenis"};
+    QTest::newRow("text after the root")
+        << h + "</korvat-report><page/>" << QStringList{"Baris 3, kolom"};
 
     // Numbers that would make a page take minutes or gigabytes to draw.
     auto text = [&h](const QByteArray &attributes) {
@@ -85,52 +86,55 @@ void TestReportTemplate::badTemplatesGiveClearErrors_data()
     };
     QTest::newRow("font size of a billion points")
         << text("width=\"30\" height=\"5\" size=\"1000000000\"")
-        << QStringList{"Line 4", "\"size\"", "1000000000", "1 to 200"};
-    QTest::newRow("font size 700 for 7.00") << text("width=\"30\" height=\"5\" size=\"700\"")
-                                            << QStringList{"Line 4", "\"size\"", "700"};
+        << QStringList{"Baris 4", "ukuran huruf 1000000000 di luar 1 sampai 200"};
+    QTest::newRow("font size 700 for 7.00")
+        << text("width=\"30\" height=\"5\" size=\"700\"")
+        << QStringList{"Baris 4", "ukuran huruf 700 di luar 1 sampai 200"};
     QTest::newRow("font size below a point")
-        << text("width=\"30\" height=\"5\" size=\"0.5\"") << QStringList{"Line 4", "\"size\""};
+        << text("width=\"30\" height=\"5\" size=\"0.5\"")
+        << QStringList{"Baris 4", "ukuran huruf 0.5 di luar 1 sampai 200"};
     QTest::newRow("font size nan") << text("width=\"30\" height=\"5\" size=\"nan\"")
-                                   << QStringList{"Line 4", "\"nan\"", "\"size\""};
+                                   << QStringList{"Baris 4", "ukuran huruf \"nan\" bukan angka"};
     QTest::newRow("length inf") << text("width=\"inf\" height=\"5\"")
-                                << QStringList{"Line 4", "\"inf\"", "\"width\""};
+                                << QStringList{"Baris 4", "lebar \"inf\" bukan angka"};
     QTest::newRow("length -inf") << text("x=\"-inf\" width=\"3\" height=\"5\"")
-                                 << QStringList{"Line 4", "\"-inf\"", "\"x\""};
+                                 << QStringList{"Baris 4", "posisi x \"-inf\" bukan angka"};
     QTest::newRow("length nan") << text("width=\"3\" height=\"NaN\"")
-                                << QStringList{"Line 4", "\"NaN\"", "\"height\""};
+                                << QStringList{"Baris 4", "tinggi \"NaN\" bukan angka"};
     QTest::newRow("object wider than the page")
-        << text("x=\"100\" width=\"100\" height=\"5\"") << QStringList{"Line 4", "\"width\""};
+        << text("x=\"100\" width=\"100\" height=\"5\"")
+        << QStringList{"Baris 4", "lebar 100 di luar 0 sampai 90"};
     QTest::newRow("object reaching below its band")
-        << text("y=\"6\" width=\"10\" height=\"5\"") << QStringList{"Line 4", "\"height\""};
+        << text("y=\"6\" width=\"10\" height=\"5\"")
+        << QStringList{"Baris 4", "tinggi 5 di luar 0 sampai 4"};
     QTest::newRow("frame a metre wide")
         << text("width=\"10\" height=\"5\" frame=\"all\" frame-width=\"1000\"")
-        << QStringList{"Line 4", "\"frame-width\""};
+        << QStringList{"Baris 4", "tebal bingkai 1000 di luar 0 sampai 10"};
     QTest::newRow("page of 10000 x 10000 mm")
         << h + "<page paper=\"custom\" width=\"10000\" height=\"10000\"/></korvat-report>"
-        << QStringList{"Line 3", "\"width\"", "10000", "1 to 1200"};
+        << QStringList{"Baris 3", "lebar kertas 10000 di luar 1 sampai 1200"};
     QTest::newRow("page side nan")
         << h + "<page paper=\"custom\" width=\"210\" height=\"nan\"/></korvat-report>"
-        << QStringList{"Line 3", "\"height\""};
+        << QStringList{"Baris 3", "tinggi kertas \"nan\" bukan angka"};
     QTest::newRow("negative margin")
         << h + "<page paper=\"A4\" margin-left=\"-5\"/></korvat-report>"
-        << QStringList{"Line 3", "\"margin-left\""};
+        << QStringList{"Baris 3", "margin kiri -5 di luar 0 sampai 210"};
     QTest::newRow("band taller than the page")
         << h + "<page paper=\"A4\"><band type=\"master-data\" height=\"5000\"/></page>"
                "</korvat-report>"
-        << QStringList{"Line 3", "\"height\"", "5000"};
-    // The XML reader's own words come after what the clerk is to do.
+        << QStringList{"Baris 3", "tinggi pita 5000 di luar 0 sampai 277"};
+    // What the clerk is to do; the XML reader's English words stay out.
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaa\">\n";
     for (char e = 'b'; e <= 'j'; ++e)
         laughs += QByteArray("<!ENTITY ") + e + " \"" + QByteArray("&") + char(e - 1) + ";" +
-                  QByteArray("&") + char(e - 1) + ";&" + char(e - 1) + ";&" + char(e - 1) + ";\">\n";
+                  QByteArray("&") + char(e - 1) + ";&" + char(e - 1) + ";&" + char(e - 1) +
+                  ";\">\n";
     laughs += "]>\n<korvat-report version=\"1\">&j;</korvat-report>\n";
     QTest::newRow("entity expanding without end")
         << laughs
-        << QStringList{"Error while loading report", "memuat entitas yang tidak diizinkan",
-                       "(Entity expands to more characters than the entity expansion limit.)"};
-    QTest::newRow("cut off")
-        << h + "<page paper=\"A4\">\n<band type=\"master-data\" height=\"5\">"
-        << QStringList{"berkas terpotong sebelum akhir templat", "(Premature end of document.)"};
+        << QStringList{"Error while loading report", "memuat entitas yang tidak diizinkan"};
+    QTest::newRow("cut off") << h + "<page paper=\"A4\">\n<band type=\"master-data\" height=\"5\">"
+                             << QStringList{"berkas terpotong sebelum akhir templat"};
 }
 
 void TestReportTemplate::badTemplatesGiveClearErrors()
@@ -144,6 +148,11 @@ void TestReportTemplate::badTemplatesGiveClearErrors()
     QVERIFY2(error.contains(path), qPrintable(error));
     for (const QString &part : expected)
         QVERIFY2(error.contains(part), qPrintable(error));
+    // Below the spec's own heading, the clerk reads Indonesian only.
+    const QString reason = error.section(u'\n', 1);
+    for (const char *english : {"Line", "column", "element", "expected", "outside", "unknown",
+                                "number", "Premature", "Entity"})
+        QVERIFY2(!reason.contains(QLatin1String(english)), qPrintable(error));
 }
 
 void TestReportTemplate::missingFile()

@@ -41,6 +41,7 @@ menu c 1; sleep 1; shot pratinjau-daftar; keys Escape; sleep 0.5
 menu c 2; sleep 1; shot pratinjau-depresiasi; keys Escape; sleep 0.5
 menu c 5; shot cetak-barcode; keys Escape; sleep 0.5
 menu f 15; shot cadangkan; keys Escape; sleep 0.5
+focus; xdotool keydown Alt_L; sleep 0.2; xdotool key f; sleep 0.2; xdotool keyup Alt_L; shot menu-file; keys Escape Escape; sleep 0.3
 focus; xdotool keydown Alt_L; sleep 0.2; xdotool key b; sleep 0.2; xdotool keyup Alt_L; shot menu-bantuan; keys Escape Escape; sleep 0.3
 keys ctrl+q
 wait $pid || true
