@@ -336,7 +336,8 @@ Info periksa(const QString &path)
         info.jumlahAset = countAset(*db);
         info.perubahanTerakhir = Riwayat::newest(*db);
     } catch (const korvat::DatabaseError &e) {
-        throw korvat::Error(QStringLiteral("Berkas \"%1\" bukan basis data KORVAT: %2")
+        // The engine's text already says what the file is not.
+        throw korvat::Error(QStringLiteral("Berkas \"%1\" tidak dapat dipulihkan: %2")
                                 .arg(name, QString::fromUtf8(e.what())));
     }
     if (!info.perubahanTerakhir.isValid())
