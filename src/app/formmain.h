@@ -203,7 +203,7 @@ private:
     // The money columns as wide as their widest value, never narrower than
     // the user made them.
     void fitMoneyColumns();
-    // The habits of desktop programs beside the spec's keys: F5 reloads,
+    // The habits of desktop programs beside the window's own keys: F5 reloads,
     // Escape in the search box clears it and reloads, Ctrl+Q quits, a click
     // on a header sorts through the sort menu, a right click offers the
     // commands for the asset under the pointer.

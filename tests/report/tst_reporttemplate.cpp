@@ -148,7 +148,7 @@ void TestReportTemplate::badTemplatesGiveClearErrors()
     QVERIFY2(error.contains(path), qPrintable(error));
     for (const QString &part : expected)
         QVERIFY2(error.contains(part), qPrintable(error));
-    // Below the spec's own heading, the clerk reads Indonesian only.
+    // Below the program's own English heading, the clerk reads Indonesian only.
     const QString reason = error.section(u'\n', 1);
     for (const char *english : {"Line", "column", "element", "expected", "outside", "unknown",
                                 "number", "Premature", "Entity"})
