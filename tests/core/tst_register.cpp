@@ -77,6 +77,13 @@ class TestRegisterEngines : public QObject
     enum Jenis { JFiskal, JRuang, JRuangDihapus, JHapusRuang, JLokasi, JPengaturan };
 
 private slots:
+    // Every row on the server is skipped, saying why, when there is none.
+    void init()
+    {
+        if (QByteArray(QTest::currentDataTag()).startsWith("server"))
+            SKIP_WITHOUT_SERVER();
+    }
+
     void listSearchAndSort_data()
     {
         QTest::addColumn<QString>("engine");
@@ -111,8 +118,6 @@ private slots:
         QFETCH(int, sort);
         QFETCH(bool, showDeleted);
         QFETCH(QStringList, expected);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -125,8 +130,6 @@ private slots:
     void valuesReadBackAsWritten()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -154,8 +157,6 @@ private slots:
     void editDeleteUndeleteRecordTheClerk()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -187,8 +188,6 @@ private slots:
     void noLostUpdate()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset first, second;
         reg.open(first);
@@ -231,8 +230,6 @@ private slots:
     void organisationNoLostUpdate()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset first, second;
         reg.open(first);
@@ -278,8 +275,6 @@ private slots:
         QFETCH(int, jenis);
         QFETCH(QString, apa);
         QFETCH(QString, sebab);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset first, second;
         reg.open(first);
@@ -399,8 +394,6 @@ private slots:
     void duplicateAssetNumberRefused()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -423,8 +416,6 @@ private slots:
     void exportImportRoundTrip()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -466,8 +457,6 @@ private slots:
     void backupAndRestore()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -502,8 +491,6 @@ private slots:
     void fiscalSettings()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -532,8 +519,6 @@ private slots:
     void disposalKeepsPastYears_data() { engines(); }    void disposalKeepsPastYears()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
@@ -578,8 +563,6 @@ private slots:
     void roomsAndStockTake()
     {
         QFETCH(QString, engine);
-        if (engine == QLatin1String("server"))
-            SKIP_WITHOUT_SERVER();
         TestRegister reg(engine);
         TdmAset dm;
         reg.open(dm);
