@@ -1,5 +1,8 @@
 #include "formkoneksi.h"
 
+#include "core/datamodule.h"
+#include "registerterakhir.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -125,4 +128,11 @@ void TFormKoneksi::saveSettings() const
     settings.setValue(QStringLiteral("database"), edDatabase->text().trimmed());
     settings.setValue(QStringLiteral("user"), edUser->text().trimmed());
     settings.setValue(QStringLiteral("sslmode"), cbxSSL->currentData().toString());
+}
+
+void TFormKoneksi::bukaRegister(TdmAset &dm) const
+{
+    dm.quAset.Close();
+    dm.DBCon.OpenOther(connInfo());
+    RegisterTerakhir::ingat(connInfoTanpaSandi());
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class TdmAset;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,10 @@ public:
     void loadSettings();
     // Keeps the fields but the password, and the register among the last ones.
     void saveSettings() const;
+    // Puts the register these fields name in place of the one dm has open,
+    // and remembers it (without the password) among the last ones; dm stays
+    // as it was when the server refuses.
+    void bukaRegister(TdmAset &dm) const;
 
     QLineEdit *edHost;
     QLineEdit *edPort;

@@ -1,8 +1,7 @@
 #include "commands.h"
 
-#include "core/datamodule.h"
 #include "app/formkoneksi.h"
-#include "app/registerterakhir.h"
+#include "core/datamodule.h"
 #include "ui/dialogs.h"
 
 bool BukaRegisterServer(const CommandContext &ctx)
@@ -13,10 +12,8 @@ bool BukaRegisterServer(const CommandContext &ctx)
         return false;
     bool opened = false;
     Dialogs::guarded(ctx.parent, QStringLiteral("Register di server tidak dapat dibuka"), [&] {
-        ctx.dmAset.quAset.Close();
-        ctx.dmAset.DBCon.OpenOther(dialog.connInfo());
+        dialog.bukaRegister(ctx.dmAset);
         dialog.saveSettings();
-        RegisterTerakhir::ingat(dialog.connInfoTanpaSandi());
         opened = true;
     });
     return opened;

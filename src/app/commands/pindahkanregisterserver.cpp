@@ -1,13 +1,13 @@
 #include "commands.h"
 
+#include "app/formkoneksi.h"
 #include "core/datamodule.h"
 #include "core/serverregister.h"
-#include "app/formkoneksi.h"
-#include "app/registerterakhir.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QScopeGuard>
 
 bool PindahkanRegisterServer(const CommandContext &ctx)
 {
@@ -24,14 +24,11 @@ bool PindahkanRegisterServer(const CommandContext &ctx)
         return false;
     bool opened = false;
     Dialogs::guarded(ctx.parent, [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             ServerRegister::pindahkan(ctx.dmAset, dialog.connInfo());
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         dialog.saveSettings();
         if (!Dialogs::Konfirmasi(
                 ctx.parent,
@@ -40,9 +37,7 @@ bool PindahkanRegisterServer(const CommandContext &ctx)
                                "diubah. Buka register di server sekarang?")
                     .arg(ServerRegister::label(dialog.connInfoTanpaSandi()))))
             return;
-        ctx.dmAset.quAset.Close();
-        ctx.dmAset.DBCon.OpenOther(dialog.connInfo());
-        RegisterTerakhir::ingat(dialog.connInfoTanpaSandi());
+        dialog.bukaRegister(ctx.dmAset);
         opened = true;
     });
     return opened;

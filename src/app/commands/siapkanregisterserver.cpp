@@ -1,13 +1,13 @@
 #include "commands.h"
 
+#include "app/formkoneksi.h"
 #include "core/datamodule.h"
 #include "core/serverregister.h"
-#include "app/formkoneksi.h"
-#include "app/registerterakhir.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QScopeGuard>
 
 bool SiapkanRegisterServer(const CommandContext &ctx)
 {
@@ -18,23 +18,18 @@ bool SiapkanRegisterServer(const CommandContext &ctx)
         return false;
     bool opened = false;
     Dialogs::guarded(ctx.parent, [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         QString text;
-        try {
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             text = ServerRegister::siapkan(dialog.connInfo());
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         dialog.saveSettings();
         Dialogs::Informasi(ctx.parent, QStringLiteral("Siapkan Register di Server"), text);
         if (!Dialogs::Konfirmasi(ctx.parent,
                                  QStringLiteral("Buka register di server ini sekarang?")))
             return;
-        ctx.dmAset.quAset.Close();
-        ctx.dmAset.DBCon.OpenOther(dialog.connInfo());
-        RegisterTerakhir::ingat(dialog.connInfoTanpaSandi());
+        dialog.bukaRegister(ctx.dmAset);
         opened = true;
     });
     return opened;
