@@ -177,16 +177,7 @@ private slots:
         // 200 codes at scanner speed, as fast as a scanner sends 50 a second.
         {
             auto raw = openRaw();
-            raw.exec("begin");
-            SQLite::Statement st(raw, "insert into aset values (?, 'Budi', ?, 2458484.5, "
-                                      "'Kursi', 1000, '', '', '1')");
-            for (int i = 0; i < 150; ++i) {
-                st.reset();
-                st.bind(1, 100 + i);
-                st.bind(2, "B" + std::to_string(i));
-                st.exec();
-            }
-            raw.exec("commit");
+            addNumberedAssets(raw, 100, 150, "B", "Kursi");
         }
         TFormStokOpname form(nullptr, *dm, {});
         form.show();

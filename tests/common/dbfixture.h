@@ -68,6 +68,24 @@ inline void addRow(SQLite::Database &db, qint64 noidx, const char *user, const c
     st.exec();
 }
 
+// count active assets in one transaction: keys from firstKey, numbers
+// prefix0, prefix1, ..., all bought on 2019-01-01 for 1000.
+inline void addNumberedAssets(SQLite::Database &db, int firstKey, int count, const char *prefix,
+                              const char *nama)
+{
+    db.exec("begin");
+    SQLite::Statement st(db, "insert into aset values (?, 'Budi', ?, 2458484.5, ?, 1000, '', '', "
+                             "'1')");
+    for (int i = 0; i < count; ++i) {
+        st.reset();
+        st.bind(1, firstKey + i);
+        st.bind(2, prefix + std::to_string(i));
+        st.bind(3, nama);
+        st.exec();
+    }
+    db.exec("commit");
+}
+
 // A row whose values the program would never write itself: user and item
 // name in bytes that are no UTF-8, and either a date stored as ISO text
 // with a time, a fractional price and a remark of 1 MB, or (nulls) NULL in

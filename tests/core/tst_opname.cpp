@@ -328,16 +328,7 @@ private slots:
         // half written, and goes on.
         {
             auto raw = openRaw();
-            raw.exec("begin");
-            SQLite::Statement st(raw, "insert into aset values (?, 'Budi', ?, 2458484.5, "
-                                      "'Meja', 1000, '', '', '1')");
-            for (int i = 0; i < 400; ++i) {
-                st.reset();
-                st.bind(1, 100 + i);
-                st.bind(2, "K" + std::to_string(i));
-                st.exec();
-            }
-            raw.exec("commit");
+            addNumberedAssets(raw, 100, 400, "K", "Meja");
         }
         dm.reset();
         QRandomGenerator random(QRandomGenerator::global()->generate());
