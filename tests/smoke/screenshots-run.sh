@@ -24,7 +24,7 @@ shot() {
 # runs shortcuts in the active window only: the main window is focused again.
 focus() { xdotool windowfocus --sync "$main"; sleep 0.3; }
 keys() { xdotool key --clearmodifiers --delay 80 "$@"; }
-menu() { # <menu letter> <item, counting enabled items from 1>
+menu() { # <menu letter> <item, counting enabled items from 1 (items added in code count too)>
   focus
   # Alt held on its own first: Xvfb's fast alt+letter reaches Qt as the letter.
   xdotool keydown Alt_L; sleep 0.2; xdotool key "$1"; sleep 0.2; xdotool keyup Alt_L
@@ -36,11 +36,11 @@ shot utama
 keys Insert; shot tambah-aset; keys Escape; sleep 0.5
 focus; keys F2; shot edit-aset; keys Escape; sleep 0.5
 menu f 11; shot data-fiskal; keys Escape; sleep 0.5
-menu f 12; shot identitas; keys Escape; sleep 0.5
+menu f 18; shot identitas; keys Escape; sleep 0.5
 menu c 1; sleep 1; shot pratinjau-daftar; keys Escape; sleep 0.5
 menu c 2; sleep 1; shot pratinjau-depresiasi; keys Escape; sleep 0.5
-menu c 5; shot cetak-barcode; keys Escape; sleep 0.5
-menu f 15; shot cadangkan; keys Escape; sleep 0.5
+menu c 6; shot cetak-barcode; keys Escape; sleep 0.5
+menu f 21; shot cadangkan; keys Escape; sleep 0.5
 focus; xdotool keydown Alt_L; sleep 0.2; xdotool key f; sleep 0.2; xdotool keyup Alt_L; shot menu-file; keys Escape Escape; sleep 0.3
 focus; xdotool keydown Alt_L; sleep 0.2; xdotool key b; sleep 0.2; xdotool keyup Alt_L; shot menu-bantuan; keys Escape Escape; sleep 0.3
 keys ctrl+q
